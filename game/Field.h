@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+
+namespace zelkomi::game {
+
+// The field is 13 x 9 cells of 480 twips (32 px); positions on the window are in twips.
+inline constexpr std::int16_t kColumns = 13;
+inline constexpr std::int16_t kRows = 9;
+inline constexpr std::int16_t kLastColumn = kColumns - 1;
+inline constexpr std::int16_t kLastRow = kRows - 1;
+inline constexpr int kCellTwips = 480;
+inline constexpr int kFieldWidthTwips = kColumns * kCellTwips;   // 6240
+inline constexpr int kFieldHeightTwips = kRows * kCellTwips;     // 4320
+
+struct Cell {
+  std::int16_t x = 0;
+  std::int16_t y = 0;
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+inline constexpr Cell kWhiteHome{0, 0};
+inline constexpr Cell kBlackHome{kLastColumn, kLastRow};
+inline constexpr Cell kCentre{6, 4};
+
+constexpr bool IsInsideField(int x, int y) {
+  return x >= 0 && x <= kLastColumn && y >= 0 && y <= kLastRow;
+}
+
+constexpr int CellToTwips(int index) { return kCellTwips * index; }
+
+}  // namespace zelkomi::game

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+
+#include "game/GameState.h"
+#include "game/GameView.h"
+#include "game/Playfield.h"
+#include "settings/SettingsRecord.h"
+
+namespace zelkomi::game {
+
+// Idle, running and paused; the menu's Start item reads Start, Pause and Resume in turn.
+enum class ControlState { Idle, Running, Paused };
+
+// The flow of a game: Start, Pause and Resume, the keys of a running game, the countdown,
+// the blasts, the blinking and the game set. The window's timers and events call the
+// handlers below; the view is told what to show.
+class GameControl {
+ public:
+  GameControl(GameView& view, settings::SettingsRecord& settings);
+
+  // Before the window is first shown: the pieces go to their start cells.
+  void OnLoad();
+  // The Start item of the menu, or F2: Start, Pause or Resume.
+  void OnStartCommand();
+  // A key-down of the window, as a Windows virtual-key code.
+  void OnKeyDown(std::int16_t keyCode);
+
+  void OnTimer1Tick();
+  void OnTimerFoskTick();
+  void OnTimerBlinkTick();
+  void OnMusicWatchTick();
+
+  ControlState Control() const { return control_; }
+  const GameState& State() const { return field_.State(); }
+  // For tests that arrange a position; play itself never needs it.
+  Playfield& Field() { return field_; }
+
+ private:
+  void Start();
+  void Pause();
+  void Resume();
+  void Detonate();
+  void CheckGameSet();
+  void TimeUp();
+  void EnterControl(ControlState state);
+  void ShowBox(std::string_view text, std::string_view title);
+
+  GameView& view_;
+  settings::SettingsRecord& settings_;
+  Playfield field_;
+  ControlState control_ = ControlState::Idle;
+  // A result box is open: its game is over, so no tick may count it again.
+  bool boxOpen_ = false;
+};
+
+}  // namespace zelkomi::game
