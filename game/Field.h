@@ -10,8 +10,8 @@ inline constexpr std::int16_t kRows = 9;
 inline constexpr std::int16_t kLastColumn = kColumns - 1;
 inline constexpr std::int16_t kLastRow = kRows - 1;
 inline constexpr int kCellTwips = 480;
-inline constexpr int kFieldWidthTwips = kColumns * kCellTwips;   // 6240
-inline constexpr int kFieldHeightTwips = kRows * kCellTwips;     // 4320
+inline constexpr int kFieldWidthTwips = kColumns * kCellTwips;  // 6240
+inline constexpr int kFieldHeightTwips = kRows * kCellTwips;    // 4320
 
 struct Cell {
   std::int16_t x = 0;
@@ -28,5 +28,8 @@ constexpr bool IsInsideField(int x, int y) {
 }
 
 constexpr int CellToTwips(int index) { return kCellTwips * index; }
+
+// A hit player blinks for this many ticks of the 200 ms blink timer, safe from harm meanwhile.
+inline constexpr std::int16_t kBlinkTicksAfterHit = 10;
 
 }  // namespace zelkomi::game

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "game/GameState.h"
 #include "game/GameView.h"
@@ -43,7 +44,7 @@ class GameControl {
   void Detonate();
   void CheckGameSet();
   void TimeUp();
-  void EnterControl(ControlState state);
+  void SetControl(ControlState state);
   void ShowBox(std::string_view text, std::string_view title);
 
   GameView& view_;

@@ -9,8 +9,14 @@ namespace zelkomi::settings {
 // The eight movement keys, in the order the settings file keeps them. Within each player the
 // order is up, left, right, down: the same order as the facings of the pictures.
 enum class KeyAction : std::size_t {
-  WhiteUp, WhiteLeft, WhiteRight, WhiteDown,
-  BlackUp, BlackLeft, BlackRight, BlackDown,
+  WhiteUp,
+  WhiteLeft,
+  WhiteRight,
+  WhiteDown,
+  BlackUp,
+  BlackLeft,
+  BlackRight,
+  BlackDown,
 };
 inline constexpr std::size_t kKeyCount = 8;
 

@@ -1,0 +1,282 @@
+#include <string>
+#include <vector>
+
+#include "tests/game/GameControlFixture.h"
+
+namespace zelkomi::game::testing {
+namespace {
+
+using CountdownTest = GameControlFixture;
+
+TEST_F(CountdownTest, EachTickWritesTheTimeLeftIntoTheTitle) {
+  StartGame();
+  view.message.clear();
+  control.OnTimer1Tick();
+  EXPECT_EQ(State().TimeLeft, 599);
+  EXPECT_EQ(view.title, "Zelkomi\u3000残り：599秒");
+  EXPECT_EQ(view.message, "");  // no number on the overlay before the last ten seconds
+}
+
+TEST_F(CountdownTest, TheLastTenSecondsShowOnTheOverlayWithALeadingSpace) {
+  settings.TimeLimit = 13;
+  settings.BlastInterval = 7;
+  StartGame();
+  std::vector<std::string> numbers;
+  for (int i = 0; i < 12; ++i) {
+    view.message.clear();
+    control.OnTimer1Tick();
+    if (!view.message.empty()) {
+      numbers.push_back(view.message);
+      EXPECT_EQ(view.messageSeconds, 1);
+    }
+  }
+  EXPECT_EQ(numbers, (std::vector<std::string>{" 10", " 9", " 8", " 7", " 6", " 5", " 4", " 3",
+                                               " 2", " 1"}));
+}
+
+struct ScheduleCase {
+  std::int16_t timeLimit;
+  std::int16_t interval;
+  std::vector<int> blastsAtTimeLeft;
+};
+
+class BlastScheduleTest : public GameControlFixture,
+                          public ::testing::WithParamInterface<ScheduleCase> {};
+
+TEST_P(BlastScheduleTest, BlastsComeAtEveryPositiveMultipleOfTheInterval) {
+  const ScheduleCase& c = GetParam();
+  settings.TimeLimit = c.timeLimit;
+  settings.BlastInterval = c.interval;
+  settings.Stock = 30000;  // nobody runs out of lives
+  StartGame();
+  std::vector<int> blasts;
+  while (view.TimerOn(Timer::Timer1)) {
+    const int soundsBefore = view.blastSounds;
+    control.OnTimer1Tick();
+    control.OnTimerFoskTick();
+    if (view.blastSounds != soundsBefore) blasts.push_back(State().TimeLeft);
+  }
+  EXPECT_EQ(blasts, c.blastsAtTimeLeft);
+  EXPECT_EQ(static_cast<int>(blasts.size()), (c.timeLimit - 1) / c.interval);
+  EXPECT_EQ(State().TimeLeft, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Schedules, BlastScheduleTest,
+                         ::testing::Values(ScheduleCase{20, 5, {15, 10, 5}},
+                                           ScheduleCase{21, 5, {20, 15, 10, 5}},
+                                           ScheduleCase{23, 10, {20, 10}}, ScheduleCase{10, 10, {}},
+                                           ScheduleCase{9, 10, {}}, ScheduleCase{7, 3, {6, 3}},
+                                           ScheduleCase{1, 5, {}}));
+
+TEST_F(CountdownTest, WithTheDefaultsTheFirstBlastComesAfterFiveSecondsAndThereAre119) {
+  settings.Stock = 30000;
+  StartGame();
+  int blasts = 0;
+  int firstBlastAfter = 0;
+  for (int second = 1; view.TimerOn(Timer::Timer1); ++second) {
+    const int before = view.blastSounds;
+    control.OnTimer1Tick();
+    control.OnTimerFoskTick();
+    if (view.blastSounds != before && blasts++ == 0) firstBlastAfter = second;
+  }
+  EXPECT_EQ(firstBlastAfter, 5);
+  EXPECT_EQ(blasts, 119);
+}
+
+TEST_F(CountdownTest, ANumberAndABlastInOneTickComeInOrder) {
+  settings.TimeLimit = 11;
+  StartGame();
+  Place({0, 0}, {12, 8}, {6, 4});
+  control.OnTimer1Tick();
+  const std::vector<std::string> expected{"title Zelkomi\u3000残り：10秒", "message [ 10] 1",
+                                          "blast sound", "bars on", "TimerFosk on"};
+  EXPECT_EQ(view.log, expected);
+}
+
+TEST_F(CountdownTest, TheBarsLieInTheChargesRowAndColumn) {
+  StartGame();
+  Place({0, 0}, {12, 8}, {3, 7});
+  Tick(5);
+  ASSERT_TRUE(view.bars.has_value());
+  const BlastBars expected{.FoskVB = {1470, 0, 420, 4320},
+                           .FoskV = {1500, 0, 360, 4320},
+                           .FoskHB = {0, 3390, 6240, 420},
+                           .FoskH = {0, 3420, 6240, 360}};
+  EXPECT_EQ(*view.bars, expected);
+}
+
+struct HitCase {
+  const char* name;
+  Cell white, black;
+  std::int16_t whiteBlink, blackBlink;
+  bool whiteHit, blackHit;
+};
+
+std::ostream& operator<<(std::ostream& out, const HitCase& c) { return out << c.name; }
+
+class BlastHitTest : public GameControlFixture, public ::testing::WithParamInterface<HitCase> {};
+
+TEST_P(BlastHitTest, HitsEveryoneInTheChargesRowOrColumnWhoIsNotBlinking) {
+  const HitCase& c = GetParam();
+  StartGame();
+  Place(c.white, c.black, {6, 4});
+  control.Field().State().WhiteBlink = c.whiteBlink;
+  control.Field().State().BlackBlink = c.blackBlink;
+  Tick(5);
+  EXPECT_EQ(State().WhiteStock, c.whiteHit ? 4 : 5);
+  EXPECT_EQ(State().BlackStock, c.blackHit ? 4 : 5);
+  EXPECT_EQ((Cell{State().WhiteX, State().WhiteY}), c.whiteHit ? kWhiteHome : c.white);
+  EXPECT_EQ((Cell{State().BlackX, State().BlackY}), c.blackHit ? kBlackHome : c.black);
+  EXPECT_EQ(State().WhiteBlink, c.whiteHit ? 10 : c.whiteBlink);
+  EXPECT_EQ(State().BlackBlink, c.blackHit ? 10 : c.blackBlink);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BlastHitTest,
+    ::testing::Values(HitCase{"ColumnAndRow", {6, 0}, {0, 4}, 0, 0, true, true},
+                      HitCase{"OnTheChargeLosesOneLifeNotTwo", {6, 4}, {12, 8}, 0, 0, true, false},
+                      HitCase{"BlinkingInTheColumnIsSafe", {6, 2}, {2, 4}, 3, 0, false, true},
+                      HitCase{"BlinkingOnTheChargeIsSafe", {6, 4}, {1, 1}, 4, 0, false, false},
+                      HitCase{"DiagonalNeighboursAreSafe", {5, 3}, {7, 5}, 0, 0, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CountdownTest, ABlastOnBothLastLivesIsADrawForBoth) {
+  settings.Stock = 1;
+  settings.WhiteWins = 2;
+  settings.BlackWins = 7;
+  StartGame();
+  Place({6, 1}, {3, 4}, {6, 4});
+  Tick(5);
+  ASSERT_EQ(view.boxes.size(), 1u);
+  EXPECT_EQ(view.boxes[0].text, "引き分けです！");
+  EXPECT_EQ(settings.WhiteWins, 3);
+  EXPECT_EQ(settings.BlackWins, 8);
+  EXPECT_EQ(control.Control(), ControlState::Idle);
+}
+
+TEST_F(CountdownTest, TheEndOfABlastBringsTheChargeBackAndMayCrush) {
+  StartGame();
+  Place({1, 1}, {6, 4}, {9, 8});  // Black waits on the centre cell, out of the blast's way
+  Tick(5);
+  control.OnTimerFoskTick();
+  EXPECT_FALSE(view.bars.has_value());
+  EXPECT_FALSE(view.TimerOn(Timer::TimerFosk));
+  EXPECT_EQ((Cell{State().ChargeX, State().ChargeY}), kCentre);
+  EXPECT_EQ(State().BlackStock, 4);
+  EXPECT_TRUE(view.boxes.empty());  // no game-set check here
+}
+
+TEST_F(CountdownTest, ACrushAtTheCentreOnTheLastLifeEndsTheGameAtTheNextBlast) {
+  settings.Stock = 1;
+  StartGame();
+  Place({1, 1}, {6, 4}, {9, 8});
+  Tick(5);
+  control.OnTimerFoskTick();
+  ASSERT_EQ(State().BlackStock, 0);
+  ASSERT_TRUE(view.boxes.empty());
+  // Black, now blinking, is safe from the next blast; the game ends at its check.
+  Tick(5);
+  ASSERT_EQ(view.boxes.size(), 1u);
+  EXPECT_EQ(view.boxes[0].text, "白の勝ちです！");
+  EXPECT_EQ(settings.WhiteWins, 1);
+}
+
+TEST_F(CountdownTest, PauseDuringABlastLeavesTheChargeWhereItWentOff) {
+  StartGame();
+  Place({0, 0}, {12, 8}, {2, 2});
+  Tick(5);
+  control.OnStartCommand();  // pause
+  control.OnTimerFoskTick();
+  EXPECT_FALSE(view.bars.has_value());
+  EXPECT_EQ((Cell{State().ChargeX, State().ChargeY}), (Cell{2, 2}));
+  control.OnStartCommand();  // resume
+  EXPECT_EQ((Cell{State().ChargeX, State().ChargeY}), (Cell{2, 2}));
+}
+
+TEST_F(CountdownTest, AResumeWithinTheBlastLetsTheChargeReturnAsUsual) {
+  StartGame();
+  Place({0, 0}, {12, 8}, {2, 2});
+  Tick(5);
+  control.OnStartCommand();  // pause
+  control.OnStartCommand();  // resume
+  control.OnTimerFoskTick();
+  EXPECT_EQ((Cell{State().ChargeX, State().ChargeY}), kCentre);
+}
+
+TEST_F(CountdownTest, AnIntervalChangedDuringAPauseAppliesAfterResume) {
+  StartGame();
+  Tick(1);  // 599 left
+  control.OnStartCommand();
+  settings.BlastInterval = 10;
+  control.OnStartCommand();
+  int blastAt = 0;
+  while (blastAt == 0) {
+    const int before = view.blastSounds;
+    control.OnTimer1Tick();
+    if (view.blastSounds != before) blastAt = State().TimeLeft;
+  }
+  EXPECT_EQ(blastAt, 590);
+}
+
+TEST_F(CountdownTest, ABlinkRunsTenTicksAndEndsVisibleAlsoWhilePaused) {
+  StartGame();
+  control.Field().HitBlack();
+  control.OnStartCommand();  // pause: blinking goes on
+  std::vector<bool> shown;
+  for (int i = 0; i < 12; ++i) {
+    control.OnTimerBlinkTick();
+    shown.push_back(view.visible.at(Player::Black));
+  }
+  EXPECT_EQ(shown, (std::vector<bool>{false, true, false, true, false, true, false, true, false,
+                                      true, true, true}));
+  EXPECT_EQ(State().BlackBlink, 0);
+  EXPECT_TRUE(view.visible.at(Player::White));
+}
+
+TEST_F(CountdownTest, TimeUpIsADrawThatCountsForNobody) {
+  settings.TimeLimit = 2;
+  StartGame();
+  ControlState stateWhileBoxOpen = ControlState::Running;
+  view.whileBoxOpen = [&] { stateWhileBoxOpen = control.Control(); };
+  Tick(2);
+  EXPECT_EQ(view.log,
+            (std::vector<std::string>{
+                "title Zelkomi\u3000残り：1秒", "message [ 1] 1", "title Zelkomi\u3000終わり",
+                "Timer1 off", "caption スタート(&S&ｽ)", "MusicWatch off", "settings on",
+                "message [タイムアップ] 3", "box 時間切れ！ / 引き分け", "box closed"}));
+  EXPECT_EQ(stateWhileBoxOpen, ControlState::Idle);
+  EXPECT_EQ(State().Playing, 0);
+  EXPECT_EQ(settings.WhiteWins, 0);
+  EXPECT_EQ(settings.BlackWins, 0);
+  EXPECT_TRUE(view.musicPlaying);  // the tune plays on to its end
+}
+
+TEST_F(CountdownTest, OneResultPerGameWhateverTicksWhileTheBoxIsOpen) {
+  settings.Stock = 1;
+  StartGame();
+  Place({3, 1}, {0, 4}, {3, 4});
+  view.whileBoxOpen = [&] {
+    const GameState before = State();
+    for (int i = 0; i < 20; ++i) {
+      control.OnTimer1Tick();
+      control.OnTimerFoskTick();
+      control.OnTimerBlinkTick();
+      control.OnKeyDown(kCursorRight);
+      control.OnStartCommand();
+    }
+    EXPECT_EQ(State().TimeLeft, before.TimeLeft);
+    EXPECT_EQ(State().WhiteStock, before.WhiteStock);
+    EXPECT_EQ(State().BlackStock, before.BlackStock);
+    EXPECT_EQ((Cell{State().ChargeX, State().ChargeY}), (Cell{3, 4}));
+    EXPECT_FALSE(view.bars.has_value());  // the blast still ends on time
+  };
+  Tick(5);
+  EXPECT_EQ(view.boxes.size(), 1u);
+  EXPECT_EQ(settings.WhiteWins, 1);
+  EXPECT_EQ(settings.BlackWins, 1);
+  EXPECT_EQ(State().WhiteBlink, 0);  // blinking went on beneath the box
+  EXPECT_EQ(control.Control(), ControlState::Idle);
+}
+
+}  // namespace
+}  // namespace zelkomi::game::testing

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/GameView.h"
+
+namespace zelkomi::game::testing {
+
+// Records what the game asks of the window: the current picture of everything, and a log of
+// the calls in their order for the tests that care about order.
+class FakeView : public GameView {
+ public:
+  struct Position {
+    int left = -1;
+    int top = -1;
+    friend bool operator==(const Position&, const Position&) = default;
+  };
+  struct Box {
+    std::string text;
+    std::string title;
+  };
+
+  void MovePicture(Picture picture, int leftTwips, int topTwips) override {
+    positions[picture] = {leftTwips, topTwips};
+    Log("move " + Name(picture) + " " + std::to_string(leftTwips) + "," + std::to_string(topTwips));
+  }
+  void SetFacing(Player player, Facing facing) override {
+    facings[player] = facing;
+    Log("face " + Name(player) + " " + std::to_string(static_cast<int>(facing)));
+  }
+  bool IsPlayerVisible(Player player) const override { return visible.at(player); }
+  void SetPlayerVisible(Player player, bool shown) override {
+    visible[player] = shown;
+    Log(std::string(shown ? "show " : "hide ") + Name(player));
+  }
+  void ShowBlastBars(const BlastBars& shown) override {
+    bars = shown;
+    Log("bars on");
+  }
+  void HideBlastBars() override {
+    bars.reset();
+    Log("bars off");
+  }
+  void PlayBlastSound() override {
+    ++blastSounds;
+    Log("blast sound");
+  }
+  void SetTitle(const std::string& text) override {
+    title = text;
+    Log("title " + text);
+  }
+  void SetStartCaption(const std::string& text) override {
+    startCaption = text;
+    Log("caption " + text);
+  }
+  void SetSettingsEnabled(bool enabled) override {
+    settingsEnabled = enabled;
+    Log(std::string("settings ") + (enabled ? "on" : "off"));
+  }
+  void ShowMessage(const std::string& text, std::int16_t seconds) override {
+    message = text;
+    messageSeconds = seconds;
+    Log("message [" + text + "] " + std::to_string(seconds));
+  }
+  void ShowExclamationBox(const std::string& text, const std::string& boxTitle) override {
+    boxes.push_back({text, boxTitle});
+    Log("box " + text + " / " + boxTitle);
+    if (whileBoxOpen) whileBoxOpen();
+    Log("box closed");
+  }
+  void SetTimerEnabled(Timer timer, bool enabled) override {
+    timers[timer] = enabled;
+    Log(Name(timer) + (enabled ? " on" : " off"));
+  }
+  void MusicPlayFromStart() override {
+    musicPlaying = true;
+    Log("music play");
+  }
+  void MusicStop() override {
+    musicPlaying = false;
+    Log("music stop");
+  }
+  bool MusicIsStopped() override { return musicReportsStopped; }
+
+  bool TimerOn(Timer timer) const {
+    const auto found = timers.find(timer);
+    return found != timers.end() && found->second;
+  }
+  Position At(Picture picture) const { return positions.at(picture); }
+  void ClearLog() { log.clear(); }
+
+  std::map<Picture, Position> positions;
+  std::map<Player, Facing> facings;
+  std::map<Player, bool> visible{{Player::White, true}, {Player::Black, true}};
+  std::optional<BlastBars> bars;
+  int blastSounds = 0;
+  std::string title;
+  std::string startCaption;
+  std::optional<bool> settingsEnabled;
+  std::string message;
+  std::int16_t messageSeconds = -1;
+  std::vector<Box> boxes;
+  std::map<Timer, bool> timers;
+  bool musicPlaying = false;
+  bool musicReportsStopped = false;
+  // Runs while a box is open, as the window's timers and events would beneath a modal box.
+  std::function<void()> whileBoxOpen;
+  std::vector<std::string> log;
+
+ private:
+  void Log(std::string entry) { log.push_back(std::move(entry)); }
+  static std::string Name(Picture picture) {
+    switch (picture) {
+      case Picture::White: return "White";
+      case Picture::Black: return "Black";
+      case Picture::Charge: return "Fosk";
+    }
+    return "?";
+  }
+  static std::string Name(Player player) { return player == Player::White ? "White" : "Black"; }
+  static std::string Name(Timer timer) {
+    switch (timer) {
+      case Timer::Timer1: return "Timer1";
+      case Timer::TimerFosk: return "TimerFosk";
+      case Timer::MusicWatch: return "MusicWatch";
+    }
+    return "?";
+  }
+};
+
+}  // namespace zelkomi::game::testing

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/Field.h"
+#include "game/GameControl.h"
+#include "game/Texts.h"
+#include "settings/SettingsRecord.h"
+#include "tests/game/FakeView.h"
+#include "tests/game/PlayfieldFixture.h"
+
+namespace zelkomi::game::testing {
+
+class GameControlFixture : public ::testing::Test {
+ protected:
+  GameControlFixture() { control.OnLoad(); }
+
+  void StartGame() {
+    control.OnStartCommand();
+    view.ClearLog();
+  }
+
+  // Runs the countdown for a number of seconds, as Timer1 would while it is enabled.
+  void Tick(int seconds) {
+    for (int i = 0; i < seconds; ++i) {
+      if (view.TimerOn(Timer::Timer1)) control.OnTimer1Tick();
+    }
+  }
+
+  void Place(Cell white, Cell black, Cell charge) {
+    GameState& state = control.Field().State();
+    state.WhiteX = white.x;
+    state.WhiteY = white.y;
+    state.BlackX = black.x;
+    state.BlackY = black.y;
+    state.ChargeX = charge.x;
+    state.ChargeY = charge.y;
+  }
+
+  const GameState& State() const { return control.State(); }
+
+  static std::string Str(std::string_view text) { return std::string(text); }
+
+  settings::SettingsRecord settings = settings::kDefaultSettings;
+  FakeView view;
+  GameControl control{view, settings};
+};
+
+}  // namespace zelkomi::game::testing

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "game/Field.h"
+#include "game/Playfield.h"
+#include "settings/SettingsRecord.h"
+#include "tests/game/FakeView.h"
+
+namespace zelkomi::game::testing {
+
+inline constexpr std::int16_t kCursorUp = 38;
+inline constexpr std::int16_t kCursorLeft = 37;
+inline constexpr std::int16_t kCursorRight = 39;
+inline constexpr std::int16_t kCursorDown = 40;
+inline constexpr std::int16_t kKeypad8 = 104;
+inline constexpr std::int16_t kKeypad4 = 100;
+inline constexpr std::int16_t kKeypad6 = 102;
+inline constexpr std::int16_t kKeypad2 = 98;
+inline constexpr std::int16_t kF2 = 113;
+
+inline FakeView::Position PictureAt(Cell cell) {
+  return {CellToTwips(cell.x), CellToTwips(cell.y)};
+}
+
+class PlayfieldFixture {
+ protected:
+  PlayfieldFixture() { field.ResetField(); }
+
+  // Puts the pieces where a test wants them, as a game could have left them.
+  void Arrange(Cell white, Cell black, Cell charge, std::int16_t whiteBlink = 0,
+               std::int16_t blackBlink = 0) {
+    GameState& state = field.State();
+    state.WhiteX = white.x;
+    state.WhiteY = white.y;
+    state.BlackX = black.x;
+    state.BlackY = black.y;
+    state.ChargeX = charge.x;
+    state.ChargeY = charge.y;
+    state.WhiteBlink = whiteBlink;
+    state.BlackBlink = blackBlink;
+    state.WhiteStock = 3;
+    state.BlackStock = 3;
+    view.MovePicture(Picture::White, CellToTwips(white.x), CellToTwips(white.y));
+    view.MovePicture(Picture::Black, CellToTwips(black.x), CellToTwips(black.y));
+    view.MovePicture(Picture::Charge, CellToTwips(charge.x), CellToTwips(charge.y));
+    view.ClearLog();
+  }
+
+  Cell White() const { return {field.State().WhiteX, field.State().WhiteY}; }
+  Cell Black() const { return {field.State().BlackX, field.State().BlackY}; }
+  Cell Charge() const { return {field.State().ChargeX, field.State().ChargeY}; }
+
+  settings::KeyTable keys = settings::kDefaultKeys;
+  FakeView view;
+  Playfield field{view, keys};
+};
+
+}  // namespace zelkomi::game::testing
