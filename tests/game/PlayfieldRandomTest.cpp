@@ -20,6 +20,15 @@ class PlayfieldRandomTest : public PlayfieldFixture, public ::testing::TestWithP
     ASSERT_EQ(view.At(Picture::Black), PictureAt(Black())) << step;
     ASSERT_EQ(view.At(Picture::Charge), PictureAt(Charge())) << step;
   }
+
+  void CheckOnlyUnblinkingPlayersWereCrushed(const GameState& before, const std::string& step) {
+    if (field.State().WhiteStock < before.WhiteStock) {
+      ASSERT_EQ(before.WhiteBlink, 0) << step << " (a blinking White was crushed)";
+    }
+    if (field.State().BlackStock < before.BlackStock) {
+      ASSERT_EQ(before.BlackBlink, 0) << step << " (a blinking Black was crushed)";
+    }
+  }
 };
 
 TEST_P(PlayfieldRandomTest, LongRandomPlayKeepsEveryRule) {
@@ -57,11 +66,7 @@ TEST_P(PlayfieldRandomTest, LongRandomPlayKeepsEveryRule) {
         ASSERT_EQ(std::abs(mover.x - moverBefore.x) + std::abs(mover.y - moverBefore.y), 1)
             << step.str();
       }
-      // Only a player who is not blinking can be crushed.
-      if (field.State().WhiteStock < before.WhiteStock)
-        ASSERT_EQ(before.WhiteBlink, 0) << step.str();
-      if (field.State().BlackStock < before.BlackStock)
-        ASSERT_EQ(before.BlackBlink, 0) << step.str();
+      CheckOnlyUnblinkingPlayersWereCrushed(before, step.str());
     } else if (choice < 85) {
       step << "HitWhite";
       field.HitWhite();
@@ -71,10 +76,7 @@ TEST_P(PlayfieldRandomTest, LongRandomPlayKeepsEveryRule) {
     } else if (choice < 95) {
       step << "CentreCharge";
       field.CentreCharge();
-      if (field.State().WhiteStock < before.WhiteStock)
-        ASSERT_EQ(before.WhiteBlink, 0) << step.str();
-      if (field.State().BlackStock < before.BlackStock)
-        ASSERT_EQ(before.BlackBlink, 0) << step.str();
+      CheckOnlyUnblinkingPlayersWereCrushed(before, step.str());
     } else {
       step << "blink tick";
       GameState& state = field.State();

@@ -1,0 +1,258 @@
+#include "assets/pictures/Pictures.h"
+
+#include <QImage>
+#include <QImageReader>
+#include <QString>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using zelkomi::assets::kChargePicture;
+using zelkomi::assets::PlayerPicture;
+
+constexpr int kSize = 32;
+constexpr QRgb kBlack = qRgb(0, 0, 0);
+constexpr QRgb kWhite = qRgb(255, 255, 255);
+
+QImage Load(const char* path) {
+  return QImage(QString::fromLatin1(path)).convertToFormat(QImage::Format_ARGB32);
+}
+
+bool Opaque(const QImage& image, int x, int y) {
+  return x >= 0 && y >= 0 && x < image.width() && y < image.height() &&
+         qAlpha(image.pixel(x, y)) == 255;
+}
+
+// The outline: opaque pixels that touch the transparent surround or the image's border.
+bool OnRim(const QImage& image, int x, int y) {
+  return Opaque(image, x, y) && (!Opaque(image, x - 1, y) || !Opaque(image, x + 1, y) ||
+                                 !Opaque(image, x, y - 1) || !Opaque(image, x, y + 1));
+}
+
+// Eyes and mouth are drawn in the colour of the other player: black on White, white on Black.
+struct Features {
+  int left = 0;   // in columns 0-15
+  int right = 0;  // in columns 16-31
+};
+
+Features CountFeatures(const QImage& image, bool black) {
+  const QRgb featureColour = black ? kWhite : kBlack;
+  Features features;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      if (Opaque(image, x, y) && !OnRim(image, x, y) && image.pixel(x, y) == featureColour) {
+        ++(x < kSize / 2 ? features.left : features.right);
+      }
+    }
+  }
+  return features;
+}
+
+std::vector<std::string> AllPictures() {
+  std::vector<std::string> paths{kChargePicture};
+  for (const bool black : {false, true}) {
+    for (int facing = 0; facing < 4; ++facing) {
+      paths.emplace_back(PlayerPicture(black, facing));
+    }
+  }
+  return paths;
+}
+
+class EveryPicture : public testing::TestWithParam<std::string> {};
+
+TEST_P(EveryPicture, IsA32By32XpmWithTransparentCornersAndAnOpaqueCentre) {
+  const char* path = GetParam().c_str();
+  ASSERT_EQ(QImageReader(QString::fromLatin1(path)).format(), "xpm") << path;
+  const QImage original(QString::fromLatin1(path));
+  ASSERT_FALSE(original.isNull()) << path;
+  EXPECT_EQ(original.size(), QSize(kSize, kSize));
+  EXPECT_TRUE(original.hasAlphaChannel());
+
+  const QImage image = Load(path);
+  const std::pair<int, int> corners[] = {
+      {0, 0}, {kSize - 1, 0}, {0, kSize - 1}, {kSize - 1, kSize - 1}};
+  for (const auto& [x, y] : corners) {
+    EXPECT_EQ(qAlpha(image.pixel(x, y)), 0) << "corner " << x << "," << y;
+  }
+  for (int y = 14; y < 18; ++y) {
+    for (int x = 14; x < 18; ++x) {
+      EXPECT_TRUE(Opaque(image, x, y)) << "centre " << x << "," << y;
+    }
+  }
+}
+
+TEST_P(EveryPicture, UsesAtMostSixteenColoursCountingTransparency) {
+  const QImage image = Load(GetParam().c_str());
+  std::set<QRgb> colours;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb pixel = image.pixel(x, y);
+      colours.insert(qAlpha(pixel) == 0 ? 0u : pixel);
+    }
+  }
+  EXPECT_LE(colours.size(), 16u);
+  for (const QRgb colour : colours) {
+    EXPECT_TRUE(qAlpha(colour) == 0 || qAlpha(colour) == 255) << "only a mask, no half-tones";
+  }
+}
+
+// ":/pictures/white_left.xpm" -> "white_left"
+std::string PictureName(const testing::TestParamInfo<std::string>& info) {
+  const std::string& path = info.param;
+  const std::size_t start = path.rfind('/') + 1;
+  return path.substr(start, path.rfind('.') - start);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, EveryPicture, testing::ValuesIn(AllPictures()), PictureName);
+
+TEST(Pictures, AreNineDifferentImages) {
+  const std::vector<std::string> paths = AllPictures();
+  ASSERT_EQ(std::set<std::string>(paths.begin(), paths.end()).size(), 9u);
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    for (std::size_t j = i + 1; j < paths.size(); ++j) {
+      EXPECT_NE(Load(paths[i].c_str()), Load(paths[j].c_str())) << paths[i] << " == " << paths[j];
+    }
+  }
+}
+
+// Where a facing's eyes and mouth lie tells which way the head is turned.
+struct FacingCase {
+  bool black;
+  int facing;
+  bool featuresLeft;
+  bool featuresRight;
+};
+
+void PrintTo(const FacingCase& c, std::ostream* os) {
+  *os << (c.black ? "Black" : "White") << " facing " << c.facing;
+}
+
+std::string FacingCaseName(const testing::TestParamInfo<FacingCase>& info) {
+  constexpr const char* kFacings[] = {"Up", "Left", "Right", "Down"};
+  return std::string(info.param.black ? "Black" : "White") + kFacings[info.param.facing];
+}
+
+class PlayerFacing : public testing::TestWithParam<FacingCase> {};
+
+TEST_P(PlayerFacing, ShowsItsFeaturesOnTheSideItFaces) {
+  const FacingCase& c = GetParam();
+  const Features features = CountFeatures(Load(PlayerPicture(c.black, c.facing)), c.black);
+  EXPECT_EQ(features.left > 0, c.featuresLeft) << features.left << " feature pixels on the left";
+  EXPECT_EQ(features.right > 0, c.featuresRight)
+      << features.right << " feature pixels on the right";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, PlayerFacing,
+                         testing::Values(FacingCase{false, 0, false, false},
+                                         FacingCase{false, 1, true, false},
+                                         FacingCase{false, 2, false, true},
+                                         FacingCase{false, 3, true, true},
+                                         FacingCase{true, 0, false, false},
+                                         FacingCase{true, 1, true, false},
+                                         FacingCase{true, 2, false, true},
+                                         FacingCase{true, 3, true, true}),
+                         FacingCaseName);
+
+TEST(Pictures, LeftFacingIsTheMirrorImageOfRightFacing) {
+  for (const bool black : {false, true}) {
+    const QImage left = Load(PlayerPicture(black, 1));
+    const QImage right = Load(PlayerPicture(black, 2));
+    EXPECT_EQ(left, right.mirrored(true, false)) << (black ? "Black" : "White");
+  }
+}
+
+TEST(Pictures, FacingOutsideTheFourGivesTheFrontView) {
+  for (const bool black : {false, true}) {
+    for (const int facing : {-1, 4, 100}) {
+      EXPECT_STREQ(PlayerPicture(black, facing), PlayerPicture(black, 3));
+    }
+  }
+}
+
+// A black disc on the green field needs an edge that is not black itself.
+TEST(Pictures, BallsAreOutlinedVisiblyOnTheField) {
+  for (const bool black : {false, true}) {
+    for (int facing = 0; facing < 4; ++facing) {
+      const QImage image = Load(PlayerPicture(black, facing));
+      for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+          if (!OnRim(image, x, y)) continue;
+          const QRgb pixel = image.pixel(x, y);
+          if (black) {
+            EXPECT_NE(pixel, kBlack) << "Black facing " << facing << " at " << x << "," << y;
+            EXPECT_LT(qGreen(pixel), 128) << "rim too close to the field's green";
+          } else {
+            EXPECT_EQ(pixel, kBlack) << "White facing " << facing << " at " << x << "," << y;
+          }
+        }
+      }
+    }
+  }
+}
+
+bool IsYellow(QRgb p) { return qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) < 100; }
+bool IsRed(QRgb p) { return qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80; }
+bool IsDark(QRgb p) { return qRed(p) < 64 && qGreen(p) < 64 && qBlue(p) < 64; }
+
+TEST(Pictures, ChargeHasASparkInTheTopRightCorner) {
+  const QImage image = Load(kChargePicture);
+  int yellow = 0;
+  int red = 0;
+  int sparkOutsideCorner = 0;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      if (!Opaque(image, x, y)) continue;
+      const QRgb pixel = image.pixel(x, y);
+      const bool inCorner = x >= 22 && y < 8;
+      if (IsYellow(pixel) || IsRed(pixel)) {
+        if (!inCorner) ++sparkOutsideCorner;
+        ++(IsYellow(pixel) ? yellow : red);
+      }
+    }
+  }
+  EXPECT_GE(yellow, 3);
+  EXPECT_GE(red, 3);
+  EXPECT_EQ(sparkOutsideCorner, 0);
+}
+
+TEST(Pictures, ChargeIsABlackBallAbout26PixelsAcrossInTheLowerPart) {
+  const QImage image = Load(kChargePicture);
+  int opaque = 0;
+  int dark = 0;
+  int widest = 0;
+  for (int y = kSize / 2; y < kSize; ++y) {
+    int width = 0;
+    for (int x = 0; x < kSize; ++x) {
+      if (!Opaque(image, x, y)) continue;
+      ++opaque;
+      ++width;
+      if (IsDark(image.pixel(x, y))) ++dark;
+    }
+    widest = std::max(widest, width);
+  }
+  EXPECT_GE(opaque, kSize * kSize / 2 * 6 / 10) << "the ball fills the lower half";
+  EXPECT_GE(dark * 10, opaque * 8) << "mostly black";
+  EXPECT_GE(widest, 24);
+  EXPECT_LE(widest, 28);
+  EXPECT_TRUE(Opaque(image, 13, kSize - 1)) << "the ball rests on the bottom edge";
+}
+
+TEST(Pictures, ChargeHasAWhiteCollarAndFuseAboveTheBall) {
+  const QImage image = Load(kChargePicture);
+  int white = 0;
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      if (Opaque(image, x, y) && image.pixel(x, y) == kWhite) ++white;
+    }
+  }
+  EXPECT_GE(white, 12);
+}
+
+}  // namespace

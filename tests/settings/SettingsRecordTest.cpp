@@ -1,0 +1,51 @@
+#include "settings/SettingsRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "settings/Settings.h"
+
+namespace zelkomi::settings {
+namespace {
+
+TEST(Settings, IsAllZeroUntilLoaded) { EXPECT_EQ(Settings, SettingsRecord{}); }
+
+TEST(ResetSettings, RestoresEveryFieldIncludingWinsAndKeys) {
+  SettingsRecord record{30, 1000, 10, 12, 34, {1, 2, 3, 4, 5, 6, 7, 8}};
+  ResetSettings(record);
+  const SettingsRecord expected{5, 600, 5, 0, 0, {38, 37, 39, 40, 104, 100, 102, 98}};
+  EXPECT_EQ(record, expected);
+}
+
+TEST(EffectiveSettings, AValueBelowOneFallsBackToItsDefault) {
+  struct Case {
+    std::int16_t stored;
+    std::int16_t stock;
+    std::int16_t timeLimit;
+    std::int16_t interval;
+  };
+  const std::vector<Case> cases{
+      {-32768, 5, 600, 5}, {-1, 5, 600, 5}, {0, 5, 600, 5}, {1, 1, 1, 1}, {99, 99, 99, 99}};
+  for (const Case& c : cases) {
+    SettingsRecord record{};
+    record.Stock = record.TimeLimit = record.BlastInterval = c.stored;
+    EXPECT_EQ(EffectiveStock(record), c.stock) << c.stored;
+    EXPECT_EQ(EffectiveTimeLimit(record), c.timeLimit) << c.stored;
+    EXPECT_EQ(EffectiveBlastInterval(record), c.interval) << c.stored;
+    EXPECT_EQ(record.Stock, c.stored) << "the stored value stays";
+  }
+}
+
+TEST(AddWin, CountsUpAndStopsAtTheLargest16BitValue) {
+  const std::vector<std::pair<std::int16_t, std::int16_t>> cases{
+      {0, 1}, {-1, 0}, {32766, 32767}, {32767, 32767}};
+  for (auto [before, after] : cases) {
+    std::int16_t count = before;
+    AddWin(count);
+    EXPECT_EQ(count, after) << before;
+  }
+}
+
+}  // namespace
+}  // namespace zelkomi::settings
