@@ -1,1 +1,3 @@
-int main() { return 0; }
+#include "ui/Program.h"
+
+int main(int argc, char** argv) { return zelkomi::ui::RunGame(argc, argv); }

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Runs a command inside a private X session: a fresh Xvfb on a free display and openbox as
+# its window manager (needed to close a window through its frame and to activate windows).
+# Every process started here is ended when the command ends, also on failure or interrupt.
+# Usage: xvfb_session.sh COMMAND [ARGS...]   The command's exit status is the script's.
+set -euo pipefail
+
+readonly startup_timeout_s=10
+workdir=$(mktemp -d "${TMPDIR:-/tmp}/zelkomi-x.XXXXXX")
+xvfb_pid=""
+wm_pid=""
+
+cleanup() {
+  local pid
+  for pid in $wm_pid $xvfb_pid; do
+    kill "$pid" 2>/dev/null || true
+  done
+  for pid in $wm_pid $xvfb_pid; do
+    wait "$pid" 2>/dev/null || true
+  done
+  rm -rf "$workdir"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM HUP
+
+# Xvfb picks a free display itself and writes its number once it listens.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -noreset -nolisten tcp 3>"$workdir/display" \
+  >"$workdir/xvfb.log" 2>&1 &
+xvfb_pid=$!
+
+deadline=$((SECONDS + startup_timeout_s))
+until [[ -s $workdir/display ]]; do
+  if ((SECONDS >= deadline)) || ! kill -0 "$xvfb_pid" 2>/dev/null; then
+    echo "xvfb_session: Xvfb did not start" >&2
+    cat "$workdir/xvfb.log" >&2
+    exit 1
+  fi
+  sleep 0.05
+done
+display_number=$(tr -dc '0-9' <"$workdir/display")
+export DISPLAY=":$display_number"
+until [[ -S /tmp/.X11-unix/X$display_number ]]; do
+  ((SECONDS < deadline)) || { echo "xvfb_session: no socket for $DISPLAY" >&2; exit 1; }
+  sleep 0.05
+done
+
+openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
+wm_pid=$!
+# openbox announces itself on the root window once it manages the screen.
+until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+  if ((SECONDS >= deadline)) || ! kill -0 "$wm_pid" 2>/dev/null; then
+    echo "xvfb_session: openbox did not start" >&2
+    cat "$workdir/openbox.log" >&2
+    exit 1
+  fi
+  sleep 0.05
+done
+
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb
+set +e
+"$@"
+status=$?
+set -e
+exit "$status"

@@ -1,0 +1,141 @@
+// The game menu: captions exactly as stored, their enabled states, F2 and Exit, and every
+// popup item drawn in full.
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainterPath>
+#include <QTest>
+#include <QTextItem>
+
+#include "WindowFixture.h"
+#include "game/Texts.h"
+
+namespace zelkomi::ui::testing {
+namespace {
+
+QString Q(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A paint device that keeps the text of everything drawn on it, so a test sees the exact
+// characters a widget paints (an elided caption shows up with its "…").
+class TextRecorder : public QPaintDevice {
+ public:
+  explicit TextRecorder(QSize size) : size_(size) {}
+  QPaintEngine* paintEngine() const override { return &engine_; }
+  const QString& Text() const { return engine_.text; }
+
+ protected:
+  int metric(PaintDeviceMetric metric) const override {
+    switch (metric) {
+      case PdmWidth: return size_.width();
+      case PdmHeight: return size_.height();
+      case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+      case PdmDepth: return 32;
+      case PdmDevicePixelRatio: return 1;
+      case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+      default: return 1;
+    }
+  }
+
+ private:
+  struct Engine : QPaintEngine {
+    Engine() : QPaintEngine(AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    // Shapes and pictures are not looked at.
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawTextItem(const QPointF&, const QTextItem& item) override { text += item.text(); }
+    Type type() const override { return User; }
+    QString text;
+  };
+  QSize size_;
+  mutable Engine engine_;
+};
+
+class MenuTest : public WindowFixture {
+ protected:
+  QMenu& GameMenu() { return *window_->menuBar()->actions().at(0)->menu(); }
+};
+
+TEST_F(MenuTest, CaptionsAreStoredExactly) {
+  ASSERT_EQ(window_->menuBar()->actions().size(), 1);
+  EXPECT_EQ(window_->menuBar()->actions().at(0)->text(), Q(game::kMenuGame));
+  const QList<QAction*> items = GameMenu().actions();
+  ASSERT_EQ(items.size(), 4);
+  EXPECT_EQ(items[0]->text(), Q(game::kCaptionStart));
+  EXPECT_EQ(items[0]->shortcut(), QKeySequence(Qt::Key_F2));
+  EXPECT_EQ(items[1]->text(), Q(game::kMenuSettings));
+  EXPECT_TRUE(items[2]->isSeparator());
+  EXPECT_EQ(items[3]->text(), Q(game::kMenuExit));
+  EXPECT_EQ(items[0], &window_->StartAction());
+  EXPECT_EQ(items[1], &window_->SettingsAction());
+  EXPECT_EQ(items[3], &window_->ExitAction());
+}
+
+TEST_F(MenuTest, TheGameChangesTheStartCaptionAndTheSettingsItem) {
+  EXPECT_TRUE(window_->StartAction().isEnabled());
+  EXPECT_TRUE(window_->SettingsAction().isEnabled());
+  window_->SetStartCaption(std::string(game::kCaptionPause));
+  window_->SetSettingsEnabled(false);
+  EXPECT_EQ(window_->StartAction().text(), Q(game::kCaptionPause));
+  EXPECT_FALSE(window_->SettingsAction().isEnabled());
+  window_->SetSettingsEnabled(true);
+  EXPECT_TRUE(window_->SettingsAction().isEnabled());
+}
+
+TEST_F(MenuTest, F2ReachesTheStartCommand) {
+  window_->show();
+  window_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  QTest::keyClick(window_.get(), Qt::Key_F2);
+  EXPECT_EQ(window_->Control().Control(), game::ControlState::Running);
+  EXPECT_EQ(window_->StartAction().text(), Q(game::kCaptionPause));
+  EXPECT_FALSE(window_->SettingsAction().isEnabled());
+  QTest::keyClick(window_.get(), Qt::Key_F2);
+  EXPECT_EQ(window_->Control().Control(), game::ControlState::Paused);
+  EXPECT_EQ(window_->StartAction().text(), Q(game::kCaptionResume));
+}
+
+TEST_F(MenuTest, ExitClosesTheWindowLikeTheCloseBox) {
+  window_->show();
+  window_->ExitAction().trigger();
+  EXPECT_EQ(closes_, 1);
+  EXPECT_FALSE(window_->isVisible());
+}
+
+TEST_F(MenuTest, SettingsItemOpensNothingYet) {
+  window_->show();
+  window_->SettingsAction().trigger();
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(closes_, 0);
+}
+
+// The text of a caption as the popup must draw it: the access-key marks become underlines.
+QString Drawn(std::string_view caption) { return Q(caption).remove(QLatin1Char('&')); }
+
+TEST_F(MenuTest, EveryPopupItemIsDrawnInFullWhateverTheStartItemReads) {
+  QMenu& menu = GameMenu();
+  for (std::string_view start : {game::kCaptionStart, game::kCaptionPause, game::kCaptionResume}) {
+    window_->SetStartCaption(std::string(start));
+    menu.ensurePolished();
+    menu.adjustSize();
+    TextRecorder recorder(menu.size());
+    menu.render(&recorder);
+    const QString& drawn = recorder.Text();
+    for (std::string_view caption : {start, game::kMenuSettings, game::kMenuExit}) {
+      EXPECT_TRUE(drawn.contains(Drawn(caption)))
+          << Drawn(caption).toStdString() << " not in " << drawn.toStdString();
+    }
+    EXPECT_FALSE(drawn.contains(QChar(0x2026))) << drawn.toStdString();
+    EXPECT_FALSE(drawn.contains(QStringLiteral("..."))) << drawn.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace zelkomi::ui::testing

@@ -1,0 +1,77 @@
+// Every way of closing goes the one path: the close box, Exit, and the signals that would
+// otherwise end the process without saving.
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QWidget>
+#include <csignal>
+
+#include "WindowFixture.h"
+#include "ui/SignalCloser.h"
+
+namespace zelkomi::ui::testing {
+namespace {
+
+class ShutdownTest : public WindowFixture {};
+
+TEST_F(ShutdownTest, CloseBoxRunsTheCloseActionOnce) {
+  window_->show();
+  EXPECT_TRUE(window_->close());
+  EXPECT_EQ(closes_, 1);
+}
+
+TEST_F(ShutdownTest, ClosingDuringAGameRunsTheSamePath) {
+  window_->show();
+  window_->Control().OnStartCommand();
+  window_->ExitAction().trigger();
+  EXPECT_EQ(closes_, 1);
+}
+
+class CountingWindow : public QWidget {
+ public:
+  int closes = 0;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override {
+    ++closes;
+    event->accept();
+  }
+};
+
+// Runs the event loop until the condition holds or a second has passed.
+template <typename Condition>
+bool ProcessEventsUntil(Condition condition) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!condition() && clock.elapsed() < 1000) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  }
+  return condition();
+}
+
+class SignalCloserTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(SignalCloserTest, SignalClosesTheWindowOnItsOwnThread) {
+  CountingWindow window;
+  window.show();
+  struct sigaction before {};
+  sigaction(GetParam(), nullptr, &before);
+  {
+    const SignalCloser closer(window);
+    std::raise(GetParam());
+    // The handler only wrote into the pipe: nothing is closed until the loop runs.
+    EXPECT_EQ(window.closes, 0);
+    EXPECT_TRUE(ProcessEventsUntil([&] { return window.closes == 1; }));
+  }
+  // Afterwards the signal has its earlier handler back.
+  struct sigaction current {};
+  sigaction(GetParam(), nullptr, &current);
+  EXPECT_EQ(current.sa_handler, before.sa_handler);
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminatingSignals, SignalCloserTest,
+                         ::testing::ValuesIn(SignalCloser::kSignals),
+                         [](const auto& info) { return std::to_string(info.param); });
+
+}  // namespace
+}  // namespace zelkomi::ui::testing

@@ -1,0 +1,80 @@
+// The window's timers: their intervals, their start states, and switching by the game.
+#include <QCoreApplication>
+#include <QTimer>
+
+#include "WindowFixture.h"
+#include "ui/MessageOverlay.h"
+
+namespace zelkomi::ui::testing {
+namespace {
+
+struct TimerCase {
+  const char* name;
+  int intervalMs;
+  bool runsAtStart;
+};
+
+class TimerStartTest : public WindowFixture, public ::testing::WithParamInterface<TimerCase> {};
+
+TEST_P(TimerStartTest, IntervalAndStartState) {
+  const auto [name, interval, runs] = GetParam();
+  const auto* timer = window_->findChild<QTimer*>(QString::fromLatin1(name));
+  ASSERT_NE(timer, nullptr);
+  EXPECT_EQ(timer->interval(), interval);
+  EXPECT_EQ(timer->isActive(), runs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Timers, TimerStartTest,
+                         ::testing::Values(TimerCase{"Timer1", 1000, false},
+                                           TimerCase{"TimerFosk", 1200, false},
+                                           TimerCase{"TimerBlink", 200, true},
+                                           TimerCase{"MusicWatch", 100, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class TimerTest : public WindowFixture {};
+
+TEST_F(TimerTest, TimerMsgIsIdleAtStart) {
+  EXPECT_EQ(window_->Overlay().IntervalMs(), 0);
+}
+
+struct SwitchCase {
+  game::Timer timer;
+  const char* name;
+};
+
+class TimerSwitchTest : public WindowFixture, public ::testing::WithParamInterface<SwitchCase> {
+ protected:
+  QTimer& Timer() { return *window_->findChild<QTimer*>(QString::fromLatin1(GetParam().name)); }
+};
+
+TEST_P(TimerSwitchTest, EnablingARunningTimerKeepsItsCount) {
+  window_->SetTimerEnabled(GetParam().timer, true);
+  ASSERT_TRUE(Timer().isActive());
+  const int full = Timer().interval();
+  // Let a few milliseconds of the count pass; a restart would bring it back to full.
+  while (Timer().remainingTime() > full - 5) QCoreApplication::processEvents();
+  window_->SetTimerEnabled(GetParam().timer, true);
+  EXPECT_LE(Timer().remainingTime(), full - 5);
+  window_->SetTimerEnabled(GetParam().timer, false);
+  EXPECT_FALSE(Timer().isActive());
+  window_->SetTimerEnabled(GetParam().timer, true);
+  EXPECT_GT(Timer().remainingTime(), full - 5);  // enabled afresh: a full interval
+}
+
+INSTANTIATE_TEST_SUITE_P(Timers, TimerSwitchTest,
+                         ::testing::Values(SwitchCase{game::Timer::Timer1, "Timer1"},
+                                           SwitchCase{game::Timer::TimerFosk, "TimerFosk"},
+                                           SwitchCase{game::Timer::MusicWatch, "MusicWatch"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TimerTest, GameSwitchesTheCountdownAndTheMusicWatch) {
+  window_->Control().OnStartCommand();
+  EXPECT_TRUE(window_->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+  EXPECT_TRUE(window_->findChild<QTimer*>(QStringLiteral("MusicWatch"))->isActive());
+  window_->Control().OnStartCommand();  // pause
+  EXPECT_FALSE(window_->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+  EXPECT_FALSE(window_->findChild<QTimer*>(QStringLiteral("MusicWatch"))->isActive());
+}
+
+}  // namespace
+}  // namespace zelkomi::ui::testing

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPixmap>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <QWidget>
+#include <array>
+
+#include "game/Field.h"
+#include "game/GameView.h"
+
+namespace zelkomi::ui {
+
+inline constexpr QColor kGroundColour{0, 192, 0};
+inline constexpr QColor kRedColour{255, 0, 0};
+inline constexpr QColor kOrangeColour{255, 128, 0};
+
+// The field in pixels: 13 x 9 cells of 32 px.
+inline constexpr int kFieldWidthPixels = 416;
+inline constexpr int kFieldHeightPixels = 288;
+
+// The overlay's box while it held "Message" at start-up, 2535 x 720 twips, was centred on the
+// field; its top-left corner stays there for every later text: (123.5, 120) px.
+inline constexpr double kOverlayLeftTwips = (game::kFieldWidthTwips - 2535) / 2.0;
+inline constexpr double kOverlayTopTwips = (game::kFieldHeightTwips - 720) / 2.0;
+
+// The overlay's red letters: 36 points of the Japanese Gothic face at 96 dpi, set in pixels
+// so that the desktop's dpi does not change them.
+QFont OverlayFont();
+
+// The whole field on one surface, back to front: the green ground, White, Black, the charge,
+// the overlay text and the four blast bars (red under orange).
+class FieldWidget : public QWidget {
+ public:
+  explicit FieldWidget(QWidget* parent = nullptr);
+
+  void SetImage(game::Picture picture, const QPixmap& image);
+  void MovePicture(game::Picture picture, QPointF topLeftPixels);
+  void SetPictureVisible(game::Picture picture, bool visible);
+  bool IsPictureVisible(game::Picture picture) const;
+
+  // The bars come in twips, the way the game lays them out.
+  void ShowBars(const game::BlastBars& barsTwips);
+  void HideBars();
+  bool AreBarsShown() const { return barsShown_; }
+
+  void SetOverlay(const QString& text, bool shown);
+  const QString& OverlayText() const { return overlayText_; }
+  bool IsOverlayShown() const { return overlayShown_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  struct Piece {
+    QPixmap image;
+    QPointF topLeft;
+    bool visible = true;
+  };
+  Piece& PieceOf(game::Picture picture);
+  const Piece& PieceOf(game::Picture picture) const;
+
+  std::array<Piece, 3> pieces_;
+  struct BarRects {
+    QRectF outerVertical, outerHorizontal, innerVertical, innerHorizontal;
+  } bars_;
+  bool barsShown_ = false;
+  QString overlayText_;
+  bool overlayShown_ = false;
+  QFont overlayFont_;
+};
+
+}  // namespace zelkomi::ui

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "game/GameControl.h"
+#include "game/GameView.h"
+#include "settings/SettingsRecord.h"
+
+class QAction;
+class QTimer;
+
+namespace zelkomi::ui {
+
+class FieldWidget;
+class MessageOverlay;
+class TracingView;
+
+// What a close does once the music is stopped and closed: the program saves the settings and
+// ends the process there and then; a test only notes that it ran.
+using CloseAction = std::function<void()>;
+
+// The main window "Fosk": the field, the game menu and the window's timers. It only shows
+// what the game asks and passes the player's input on; every rule lives in GameControl.
+class Fosk : public QMainWindow, public game::GameView {
+ public:
+  // Builds the window sized, green and with the pieces on their start cells, and opens the
+  // music; the caller has loaded the settings and centres and shows the window.
+  Fosk(settings::SettingsRecord& settings, std::string appFolder, CloseAction onClose);
+  ~Fosk() override;
+
+  void MovePicture(game::Picture picture, int leftTwips, int topTwips) override;
+  void SetFacing(game::Player player, game::Facing facing) override;
+  bool IsPlayerVisible(game::Player player) const override;
+  void SetPlayerVisible(game::Player player, bool visible) override;
+  void ShowBlastBars(const game::BlastBars& bars) override;
+  void HideBlastBars() override;
+  void PlayBlastSound() override;
+  void SetTitle(const std::string& title) override;
+  void SetStartCaption(const std::string& caption) override;
+  void SetSettingsEnabled(bool enabled) override;
+  void ShowMessage(const std::string& text, std::int16_t seconds) override;
+  void ShowExclamationBox(const std::string& text, const std::string& title) override;
+  void SetTimerEnabled(game::Timer timer, bool enabled) override;
+  void MusicPlayFromStart() override;
+  void MusicStop() override;
+  bool MusicIsStopped() override;
+
+  // The handlers behind the timers, for tests that tick them without waiting.
+  game::GameControl& Control() { return *control_; }
+  void OnTimerMsgTick();
+
+  FieldWidget& Field() const { return *field_; }
+  const MessageOverlay& Overlay() const { return *overlay_; }
+  QAction& StartAction() const { return *startAction_; }
+  QAction& SettingsAction() const { return *settingsAction_; }
+  QAction& ExitAction() const { return *exitAction_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  // Every key-down on the window, whichever part of it has the focus, goes to the game.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildMenu();
+  void BuildTimers();
+  QTimer& TimerOf(game::Timer timer) const;
+
+  settings::SettingsRecord& settings_;
+  std::string appFolder_;
+  CloseAction onClose_;
+  FieldWidget* field_ = nullptr;
+  MessageOverlay* overlay_ = nullptr;
+  QAction* startAction_ = nullptr;
+  QAction* settingsAction_ = nullptr;
+  QAction* exitAction_ = nullptr;
+  QTimer* timer1_ = nullptr;
+  QTimer* timerFosk_ = nullptr;
+  QTimer* timerBlink_ = nullptr;
+  QTimer* musicWatch_ = nullptr;
+  std::unique_ptr<TracingView> trace_;
+  std::unique_ptr<game::GameControl> control_;
+};
+
+}  // namespace zelkomi::ui

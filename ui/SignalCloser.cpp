@@ -1,0 +1,62 @@
+#include "ui/SignalCloser.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QSocketNotifier>
+#include <QWidget>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+
+namespace zelkomi::ui {
+
+namespace {
+
+// The write end for the handler; one closer exists at a time.
+std::atomic<int> gWakeFd{-1};  // lock-free, so the handler may read it
+
+extern "C" void OnTerminatingSignal(int) {
+  const int savedErrno = errno;
+  const char byte = 1;
+  // Async-signal-safe: a full pipe already holds a wake-up, so a failed write loses nothing.
+  [[maybe_unused]] const ssize_t written = ::write(gWakeFd.load(), &byte, 1);
+  errno = savedErrno;
+}
+
+}  // namespace
+
+SignalCloser::SignalCloser(QWidget& window) : window_(window) {
+  if (::pipe2(pipe_.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
+    std::perror("zelkomi: no pipe for signals; SIGTERM will not save the settings");
+    return;
+  }
+  gWakeFd.store(pipe_[1]);
+  notifier_ = new QSocketNotifier(pipe_[0], QSocketNotifier::Read, this);
+  connect(notifier_, &QSocketNotifier::activated, this, &SignalCloser::OnPipeReadable);
+
+  struct sigaction action {};
+  action.sa_handler = OnTerminatingSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (std::size_t i = 0; i < kSignals.size(); ++i) {
+    sigaction(kSignals[i], &action, &previous_[i]);
+  }
+}
+
+SignalCloser::~SignalCloser() {
+  if (pipe_[0] < 0) return;
+  for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &previous_[i], nullptr);
+  gWakeFd.store(-1);
+  ::close(pipe_[0]);
+  ::close(pipe_[1]);
+}
+
+void SignalCloser::OnPipeReadable() {
+  char drain[64];
+  while (::read(pipe_[0], drain, sizeof drain) > 0) {
+  }
+  window_.close();
+}
+
+}  // namespace zelkomi::ui
