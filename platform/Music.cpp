@@ -1,1 +1,63 @@
-// placeholder
+#include "platform/Music.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/MciCommand.h"
+
+namespace zelkomi::platform {
+namespace {
+
+std::string Quoted(std::string_view text) {
+  std::string quoted = "\"";
+  quoted += text;
+  quoted += '"';
+  return quoted;
+}
+
+char LowerAscii(char letter) {
+  return letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter;
+}
+
+MusicCommands RealDevice() { return MusicCommands(MciSendString); }
+
+}  // namespace
+
+MusicCommands::MusicCommands(MciSender send) : send_(std::move(send)) {}
+
+void MusicCommands::Open(std::string_view path, std::string_view alias) const {
+  send_("open " + Quoted(path) + " type sequencer alias " + Quoted(alias), nullptr, 0);
+}
+
+void MusicCommands::PlayFromStart(std::string_view alias) const {
+  send_("play " + Quoted(alias) + " from 0", nullptr, 0);
+}
+
+void MusicCommands::Stop(std::string_view alias) const {
+  send_("stop " + Quoted(alias), nullptr, 0);
+}
+
+void MusicCommands::Close(std::string_view alias) const {
+  send_("close " + Quoted(alias), nullptr, 0);
+}
+
+std::string MusicCommands::StatusMode(std::string_view alias) const {
+  std::string reply(kStatusReplyLength, '\0');
+  send_("status " + Quoted(alias) + " mode", reply.data(), reply.size());
+  return reply;
+}
+
+bool MusicCommands::IsStopped(std::string_view alias) const {
+  std::string head = StatusMode(alias).substr(0, 7);
+  std::transform(head.begin(), head.end(), head.begin(), LowerAscii);
+  return head == "stopped";
+}
+
+void MusicOpen(std::string_view path, std::string_view alias) { RealDevice().Open(path, alias); }
+void MusicPlayFromStart(std::string_view alias) { RealDevice().PlayFromStart(alias); }
+void MusicStop(std::string_view alias) { RealDevice().Stop(alias); }
+void MusicClose(std::string_view alias) { RealDevice().Close(alias); }
+std::string MusicStatusMode(std::string_view alias) { return RealDevice().StatusMode(alias); }
+bool MusicIsStopped(std::string_view alias) { return RealDevice().IsStopped(alias); }
+
+}  // namespace zelkomi::platform

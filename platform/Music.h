@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace zelkomi::platform {
+
+inline constexpr std::string_view kMusicAlias = "midifile";
+inline constexpr std::string_view kMusicFileName = "fosk.mid";
+inline constexpr std::string_view kBlastFileName = "Fosk.WAV";
+
+// Length of the reply buffer of a status query.
+inline constexpr std::size_t kStatusReplyLength = 256;
+
+// Where the music operations send their command texts: MciSendString, or a recorder in tests.
+using MciSender =
+    std::function<int(std::string_view command, char* reply, std::size_t replyLength)>;
+
+// The music operations. Each builds one command text and sends it; results are not looked at.
+class MusicCommands {
+ public:
+  explicit MusicCommands(MciSender send);
+
+  void Open(std::string_view path, std::string_view alias) const;
+  void PlayFromStart(std::string_view alias) const;
+  void Stop(std::string_view alias) const;
+  void Close(std::string_view alias) const;
+  // The whole reply buffer as text: the mode word followed by NULs, only NULs on failure.
+  std::string StatusMode(std::string_view alias) const;
+  // True when the device reports "stopped" (in any case); false also when the query failed.
+  bool IsStopped(std::string_view alias) const;
+
+ private:
+  MciSender send_;
+};
+
+// The same operations through the real music device.
+void MusicOpen(std::string_view path, std::string_view alias);
+void MusicPlayFromStart(std::string_view alias);
+void MusicStop(std::string_view alias);
+void MusicClose(std::string_view alias);
+std::string MusicStatusMode(std::string_view alias);
+bool MusicIsStopped(std::string_view alias);
+
+}  // namespace zelkomi::platform

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "AudioTestSupport.h"
+#include "platform/BlastSound.h"
+#include "platform/Music.h"
+
+// Listens to what the game plays: SDL's disk driver writes every mixed frame into a file
+// (16-bit stereo at 44.1 kHz), in real time. The file's size tells how far the output has got.
+namespace zelkomi::platform {
+namespace {
+
+using namespace testsupport;
+using namespace std::chrono_literals;
+
+constexpr double kFrameRate = 44100;
+constexpr std::uintmax_t kBytesPerFrame = 4;
+
+std::filesystem::path& DiskFile() {
+  static std::filesystem::path file;
+  return file;
+}
+
+// Gives the process its own output file before the device opens on first need.
+class DiskDriverEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    ASSERT_TRUE(driver != nullptr && std::string(driver) == "disk")
+        << "run these tests with SDL_AUDIODRIVER=disk (ctest does)";
+    DiskFile() = folder_.Path() / "output.raw";
+    setenv("SDL_DISKAUDIOFILE", DiskFile().c_str(), 1);
+  }
+
+ private:
+  TempFolder folder_;
+};
+const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new DiskDriverEnvironment);
+
+std::uint64_t FramesWritten() {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(DiskFile(), error);
+  return error ? 0 : size / kBytesPerFrame;
+}
+
+std::uint64_t Frames(double seconds) { return static_cast<std::uint64_t>(seconds * kFrameRate); }
+
+void WaitForFrame(std::uint64_t frame) {
+  const auto deadline = std::chrono::steady_clock::now() + 10s;
+  while (FramesWritten() < frame && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(5ms);
+  }
+  ASSERT_GE(FramesWritten(), frame) << "the disk driver stopped writing";
+}
+
+// Root mean square of both channels over [first, first + count), 1.0 being full scale.
+double Rms(std::uint64_t first, std::uint64_t count) {
+  std::ifstream file(DiskFile(), std::ios::binary);
+  file.seekg(static_cast<std::streamoff>(first * kBytesPerFrame));
+  std::vector<std::int16_t> samples(count * 2);
+  file.read(reinterpret_cast<char*>(samples.data()),
+            static_cast<std::streamsize>(samples.size() * sizeof(std::int16_t)));
+  double sum = 0;
+  for (const std::int16_t sample : samples) sum += static_cast<double>(sample) * sample;
+  return std::sqrt(sum / static_cast<double>(samples.size())) / 32768.0;
+}
+
+// The end of the last 10 ms stretch after `from` that is louder than -60 dB.
+std::uint64_t AudibleEnd(std::uint64_t from, std::uint64_t to) {
+  const std::uint64_t window = Frames(0.01);
+  std::uint64_t end = from;
+  for (std::uint64_t at = from; at + window <= to; at += window) {
+    if (Rms(at, window) > 0.001) end = at + window;
+  }
+  return end;
+}
+
+std::string Tune() { return Utf8(MediaFolder() / kMusicFileName); }
+
+TEST(DiskOutputTest, TheTuneIsHeard) {
+  MusicOpen(Tune(), kMusicAlias);
+  const std::uint64_t start = FramesWritten();
+  MusicPlayFromStart(kMusicAlias);
+  WaitForFrame(start + Frames(3.0));
+  EXPECT_GT(Rms(start + Frames(0.5), Frames(2.5)), 0.03);
+  MusicStop(kMusicAlias);
+  MusicClose(kMusicAlias);
+}
+
+TEST(DiskOutputTest, BlastsAreMixedOverTheMusic) {
+  MusicOpen(Tune(), kMusicAlias);
+  MusicPlayFromStart(kMusicAlias);
+  WaitForFrame(FramesWritten() + Frames(1.5));
+  const std::uint64_t firstBlast = FramesWritten();
+  PlayBlastSound(Utf8(MediaFolder() / kBlastFileName));
+  WaitForFrame(firstBlast + Frames(0.4));
+  const std::uint64_t secondBlast = FramesWritten();
+  PlayBlastSound(Utf8(MediaFolder() / kBlastFileName));
+  WaitForFrame(secondBlast + Frames(0.4));
+
+  const double musicAlone = Rms(firstBlast - Frames(0.3), Frames(0.3));
+  EXPECT_GT(musicAlone, 0.02);
+  EXPECT_GT(Rms(firstBlast, Frames(0.2)), 2.5 * musicAlone);
+  // The second blast strikes again over the fading first one.
+  EXPECT_GT(Rms(secondBlast, Frames(0.1)), 1.5 * Rms(secondBlast - Frames(0.1), Frames(0.1)));
+  MusicStop(kMusicAlias);
+  MusicClose(kMusicAlias);
+}
+
+// The game restarts the piece as soon as the device reports it stopped; a late report is a
+// silent gap in the loop.
+TEST(DiskOutputTest, ReportsStoppedWithinAQuarterSecondOfTheAudibleEnd) {
+  TempFolder folder;
+  WriteBytes(folder.Path() / "short.mid", ShortPiece());
+  MusicOpen(Utf8(folder.Path() / "short.mid"), kMusicAlias);
+  MusicPlayFromStart(kMusicAlias);
+  WaitForFrame(FramesWritten() + Frames(1.0));
+  // Played again from the start: the piece's time counts afresh.
+  const std::uint64_t start = FramesWritten();
+  MusicPlayFromStart(kMusicAlias);
+
+  const auto deadline = std::chrono::steady_clock::now() + 6s;
+  while (!MusicIsStopped(kMusicAlias) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(2ms);
+  }
+  const std::uint64_t stopped = FramesWritten();
+  ASSERT_TRUE(MusicIsStopped(kMusicAlias));
+  WaitForFrame(stopped + Frames(1.0));
+  const std::uint64_t audibleEnd = AudibleEnd(start, stopped + Frames(1.0));
+
+  const double heard = static_cast<double>(audibleEnd - start) / kFrameRate;
+  const double reported = static_cast<double>(stopped - start) / kFrameRate;
+  EXPECT_GT(heard, kShortPieceSeconds - 0.1) << "the piece did not start over";
+  EXPECT_GT(reported, kShortPieceSeconds - 0.1) << "reported stopped while still playing";
+  EXPECT_LT(reported - heard, 0.25) << "heard until " << heard << " s, stopped at " << reported;
+  MusicClose(kMusicAlias);
+}
+
+}  // namespace
+}  // namespace zelkomi::platform

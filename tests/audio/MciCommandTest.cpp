@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "AudioTestSupport.h"
+#include "platform/MciCommand.h"
+#include "platform/Music.h"
+
+// The command interpreter on the real SDL_mixer backend, with SDL's silent dummy driver.
+namespace zelkomi::platform {
+namespace {
+
+using namespace testsupport;
+using namespace std::chrono_literals;
+
+constexpr int kOk = 0;
+
+int Send(const std::string& command) { return MciSendString(command, nullptr, 0); }
+
+int OpenCommand(const std::filesystem::path& file, const std::string& alias) {
+  return Send("open \"" + Utf8(file) + "\" type sequencer alias \"" + alias + "\"");
+}
+
+// The reply of a status query, or the error it failed with.
+struct Status {
+  int result;
+  std::string mode;
+};
+Status QueryStatus(const std::string& alias) {
+  std::array<char, 256> reply{};
+  const int result = MciSendString("status \"" + alias + "\" mode", reply.data(), reply.size());
+  return {result, std::string(reply.data())};
+}
+
+std::filesystem::path Tune() { return MediaFolder() / kMusicFileName; }
+
+TEST(MciCommandTest, OpensPlaysStopsAndClosesTheTune) {
+  ASSERT_EQ(OpenCommand(Tune(), "midifile"), kOk);
+  EXPECT_EQ(QueryStatus("midifile").mode, "stopped");  // open, never played
+
+  ASSERT_EQ(Send("play \"midifile\" from 0"), kOk);
+  EXPECT_EQ(QueryStatus("midifile").mode, "playing");
+  ASSERT_EQ(Send("play \"midifile\" from 0"), kOk);  // again, over itself
+  EXPECT_EQ(QueryStatus("midifile").mode, "playing");
+
+  ASSERT_EQ(Send("stop \"midifile\""), kOk);
+  EXPECT_EQ(QueryStatus("midifile").mode, "stopped");
+  EXPECT_EQ(Send("stop \"midifile\""), kOk);  // stopping a stopped piece is no fault
+
+  ASSERT_EQ(Send("close \"midifile\""), kOk);
+  EXPECT_EQ(Send("play \"midifile\" from 0"), static_cast<int>(MciError::UnknownAlias));
+  const Status closed = QueryStatus("midifile");
+  EXPECT_EQ(closed.result, static_cast<int>(MciError::UnknownAlias));
+  EXPECT_EQ(closed.mode, "");
+}
+
+TEST(MciCommandTest, MusicOperationsDriveTheRealDevice) {
+  MusicOpen(Utf8(Tune()), kMusicAlias);
+  EXPECT_TRUE(MusicIsStopped(kMusicAlias));
+  MusicPlayFromStart(kMusicAlias);
+  EXPECT_EQ(MusicStatusMode(kMusicAlias), "playing" + std::string(249, '\0'));
+  EXPECT_FALSE(MusicIsStopped(kMusicAlias));
+  MusicStop(kMusicAlias);
+  EXPECT_TRUE(MusicIsStopped(kMusicAlias));
+  MusicClose(kMusicAlias);
+  EXPECT_FALSE(MusicIsStopped(kMusicAlias));
+  EXPECT_EQ(MusicStatusMode(kMusicAlias), std::string(256, '\0'));
+}
+
+TEST(MciCommandTest, PieceReportsStoppedOnceItHasPlayedItsLength) {
+  TempFolder folder;
+  WriteBytes(folder.Path() / "short.mid", ShortPiece());
+  ASSERT_EQ(OpenCommand(folder.Path() / "short.mid", "short"), kOk);
+  // A second open under the same alias fails and keeps the first piece.
+  EXPECT_EQ(OpenCommand(Tune(), "short"), static_cast<int>(MciError::AliasInUse));
+
+  ASSERT_EQ(Send("play \"short\" from 0"), kOk);
+  const auto start = std::chrono::steady_clock::now();
+  while (QueryStatus("short").mode == "playing" && std::chrono::steady_clock::now() - start < 5s) {
+    std::this_thread::sleep_for(5ms);
+  }
+  const std::chrono::duration<double> played = std::chrono::steady_clock::now() - start;
+  EXPECT_NEAR(played.count(), kShortPieceSeconds, 0.3);
+  EXPECT_EQ(Send("close \"short\""), kOk);
+}
+
+TEST(MciCommandTest, PlayingOnePieceStopsAnother) {
+  TempFolder folder;
+  WriteBytes(folder.Path() / "short.mid", ShortPiece());
+  ASSERT_EQ(OpenCommand(Tune(), "first"), kOk);
+  ASSERT_EQ(OpenCommand(folder.Path() / "short.mid", "second"), kOk);
+  ASSERT_EQ(Send("play \"first\" from 0"), kOk);
+  ASSERT_EQ(Send("play \"second\" from 0"), kOk);
+  EXPECT_EQ(QueryStatus("first").mode, "stopped");
+  EXPECT_EQ(QueryStatus("second").mode, "playing");
+  EXPECT_EQ(Send("close \"first\""), kOk);
+  EXPECT_EQ(QueryStatus("second").mode, "playing");
+  EXPECT_EQ(Send("close \"second\""), kOk);
+}
+
+TEST(MciCommandTest, StatusReplyNeverOverrunsItsBuffer) {
+  ASSERT_EQ(OpenCommand(Tune(), "sized"), kOk);
+  std::array<char, 10> buffer{};
+  buffer.fill('#');
+  EXPECT_EQ(MciSendString("status \"sized\" mode", buffer.data(), 7),
+            static_cast<int>(MciError::ReplyTooSmall));
+  EXPECT_EQ(std::string(buffer.data(), buffer.size()), "##########");
+  EXPECT_EQ(MciSendString("status \"sized\" mode", nullptr, 256),
+            static_cast<int>(MciError::ReplyTooSmall));
+  EXPECT_EQ(MciSendString("status \"sized\" mode", buffer.data(), 8), kOk);
+  EXPECT_EQ(std::string(buffer.data(), buffer.size()), std::string("stopped\0##", 10));
+  EXPECT_EQ(Send("close \"sized\""), kOk);
+}
+
+TEST(MciCommandTest, UnknownCommandsAndAliasesFailAndChangeNothing) {
+  ASSERT_EQ(OpenCommand(Tune(), "midifile"), kOk);
+  ASSERT_EQ(Send("play \"midifile\" from 0"), kOk);
+
+  for (const char* command :
+       {"", "pause \"midifile\"", "play \"midifile\"", "stop midifile", "close \"midifile",
+        "status \"midifile\" position", "seek \"midifile\" to start",
+        "open \"x\" type sequencer alias \"\"", "close \"midifile\" wait"}) {
+    EXPECT_EQ(Send(command), static_cast<int>(MciError::UnrecognisedCommand)) << command;
+  }
+  for (const char* command : {"play \"nothing\" from 0", "stop \"nothing\"", "close \"nothing\"",
+                              "status \"nothing\" mode", "stop \"MIDIFILE\""}) {
+    EXPECT_EQ(Send(command), static_cast<int>(MciError::UnknownAlias)) << command;
+  }
+  EXPECT_EQ(QueryStatus("midifile").mode, "playing");
+  EXPECT_EQ(Send("close \"midifile\""), kOk);
+}
+
+// Files the sequencer cannot play: every command on the alias fails, nothing crashes.
+struct UnplayableCase {
+  const char* name;
+  void (*make)(const std::filesystem::path& file);
+};
+
+class UnplayableFileTest : public ::testing::TestWithParam<UnplayableCase> {};
+
+TEST_P(UnplayableFileTest, EveryCommandFailsQuietly) {
+  TempFolder folder;
+  const auto file = folder.Path() / "fosk.mid";
+  GetParam().make(file);
+
+  EXPECT_EQ(OpenCommand(file, "midifile"), static_cast<int>(MciError::CannotOpenFile));
+  EXPECT_NE(Send("play \"midifile\" from 0"), kOk);
+  EXPECT_NE(QueryStatus("midifile").result, kOk);
+  EXPECT_NE(Send("stop \"midifile\""), kOk);
+  EXPECT_NE(Send("close \"midifile\""), kOk);
+
+  MusicOpen(Utf8(file), kMusicAlias);
+  MusicPlayFromStart(kMusicAlias);
+  EXPECT_FALSE(MusicIsStopped(kMusicAlias));
+  MusicStop(kMusicAlias);
+  EXPECT_FALSE(MusicIsStopped(kMusicAlias));
+  MusicClose(kMusicAlias);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnplayableFileTest,
+    ::testing::Values(
+        UnplayableCase{"Missing", [](const std::filesystem::path&) {}},
+        UnplayableCase{"Empty", [](const std::filesystem::path& f) { WriteBytes(f, {}); }},
+        UnplayableCase{"Garbage",
+                       [](const std::filesystem::path& f) { WriteBytes(f, Bytes(4000, 0x5A)); }},
+        UnplayableCase{"CutShort",
+                       [](const std::filesystem::path& f) {
+                         Bytes tune = ReadBytes(MediaFolder() / kMusicFileName);
+                         tune.resize(tune.size() / 2);
+                         WriteBytes(f, tune);
+                       }},
+        UnplayableCase{"WaveFile",
+                       [](const std::filesystem::path& f) {
+                         WriteBytes(f, ReadBytes(MediaFolder() / kBlastFileName));
+                       }},
+        UnplayableCase{
+            "Folder",
+            [](const std::filesystem::path& f) { std::filesystem::create_directory(f); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A program folder whose name looks like part of a command still opens exactly its own file,
+// and never another file or another alias. The decoy lies where a careless reading of the
+// command would look for the music.
+struct FolderCase {
+  const char* name;
+  const char* folder;
+  const char* decoy;          // relative to the temporary folder; empty for none
+  const char* injectedAlias;  // an alias the folder's name tries to smuggle in
+};
+
+class FolderNameTest : public ::testing::TestWithParam<FolderCase> {
+ protected:
+  void SetUp() override {
+    musicFolder_ = root_.Path() / PathFromUtf8(GetParam().folder);
+    std::filesystem::create_directories(musicFolder_);
+    if (*GetParam().decoy != '\0') {
+      const auto decoy = root_.Path() / PathFromUtf8(GetParam().decoy);
+      std::filesystem::create_directories(decoy.parent_path());
+      WriteBytes(decoy, ShortPiece());
+    }
+  }
+
+  void ExpectOnlyTheMusicAliasIs(const char* mode) {
+    EXPECT_EQ(QueryStatus("midifile").mode, mode);
+    EXPECT_EQ(QueryStatus(GetParam().injectedAlias).result,
+              static_cast<int>(MciError::UnknownAlias));
+  }
+
+  TempFolder root_;
+  std::filesystem::path musicFolder_;
+};
+
+TEST_P(FolderNameTest, OpensTheFileInThatFolder) {
+  WriteBytes(musicFolder_ / "fosk.mid", ShortPiece());
+  MusicOpen(Utf8(musicFolder_ / "fosk.mid"), kMusicAlias);
+  ExpectOnlyTheMusicAliasIs("stopped");
+  MusicPlayFromStart(kMusicAlias);
+  ExpectOnlyTheMusicAliasIs("playing");
+  MusicClose(kMusicAlias);
+}
+
+TEST_P(FolderNameTest, WithoutTheFileOpensNothingElse) {
+  MusicOpen(Utf8(musicFolder_ / "fosk.mid"), kMusicAlias);
+  ExpectOnlyTheMusicAliasIs("");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, FolderNameTest,
+    ::testing::Values(
+        FolderCase{"Quote", "a\"b", "a", "b"}, FolderCase{"AliasWord", "x alias \"x", "x", "x"},
+        FolderCase{"WholeCommandTail", "x\" type sequencer alias \"other", "x", "other"},
+        FolderCase{"TailNamingTheFile", "y\" type sequencer alias \"other/fosk.mid", "y",
+                   "other/fosk.mid"},
+        FolderCase{"JapaneseAndSpaces", "山田 太郎のゲーム/ぜるこみ", "", "ぜるこみ"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace zelkomi::platform
