@@ -13,57 +13,19 @@
 #include <vector>
 
 #include "MidiWriter.h"
+#include "tests/support/TempFolder.h"
 
 namespace zelkomi::platform::testsupport {
-
-using Bytes = std::vector<std::uint8_t>;
 
 // The folder where the build puts the game and its media files.
 inline std::filesystem::path MediaFolder() { return ZELKOMI_MEDIA_FOLDER; }
 
-// A fresh folder for one test, removed with everything in it afterwards.
-class TempFolder {
- public:
-  TempFolder() {
-    static std::atomic<int> counter{0};
-    path_ = std::filesystem::temp_directory_path() /
-            ("zelkomi-audio-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-
-  const std::filesystem::path& Path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-inline Bytes ReadBytes(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-inline void WriteBytes(const std::filesystem::path& path, const Bytes& bytes) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.data()),
-             static_cast<std::streamsize>(bytes.size()));
-  ASSERT_TRUE(file.good()) << path;
-}
-
-// A UTF-8 path as the game's command texts carry it.
-inline std::string Utf8(const std::filesystem::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
-
-inline std::filesystem::path PathFromUtf8(const std::string& text) {
-  return std::filesystem::path(std::u8string(text.begin(), text.end()));
-}
+using zelkomi::testsupport::Bytes;
+using zelkomi::testsupport::PathFromUtf8;
+using zelkomi::testsupport::ReadBytes;
+using zelkomi::testsupport::TempFolder;
+using zelkomi::testsupport::Utf8;
+using zelkomi::testsupport::WriteBytes;
 
 // A short piece of square-lead notes at 100 beats a minute: four eighths and a half note,
 // 2.4 s in all. The tempo is not the MIDI default, so a length read without it is wrong.

@@ -30,13 +30,7 @@ class GameControlFixture : public ::testing::Test {
   }
 
   void Place(Cell white, Cell black, Cell charge) {
-    GameState& state = control.Field().State();
-    state.WhiteX = white.x;
-    state.WhiteY = white.y;
-    state.BlackX = black.x;
-    state.BlackY = black.y;
-    state.ChargeX = charge.x;
-    state.ChargeY = charge.y;
+    PutPieces(control.Field().State(), white, black, charge);
   }
 
   const GameState& State() const { return control.State(); }

@@ -23,6 +23,16 @@ inline FakeView::Position PictureAt(Cell cell) {
   return {CellToTwips(cell.x), CellToTwips(cell.y)};
 }
 
+// Puts the players and the charge on cells a test wants, as a game could have left them.
+inline void PutPieces(GameState& state, Cell white, Cell black, Cell charge) {
+  state.WhiteX = white.x;
+  state.WhiteY = white.y;
+  state.BlackX = black.x;
+  state.BlackY = black.y;
+  state.ChargeX = charge.x;
+  state.ChargeY = charge.y;
+}
+
 class PlayfieldFixture {
  protected:
   PlayfieldFixture() { field.ResetField(); }
@@ -31,12 +41,7 @@ class PlayfieldFixture {
   void Arrange(Cell white, Cell black, Cell charge, std::int16_t whiteBlink = 0,
                std::int16_t blackBlink = 0) {
     GameState& state = field.State();
-    state.WhiteX = white.x;
-    state.WhiteY = white.y;
-    state.BlackX = black.x;
-    state.BlackY = black.y;
-    state.ChargeX = charge.x;
-    state.ChargeY = charge.y;
+    PutPieces(state, white, black, charge);
     state.WhiteBlink = whiteBlink;
     state.BlackBlink = blackBlink;
     state.WhiteStock = 3;

@@ -10,7 +10,8 @@
 #include <iostream>
 #include <sstream>
 
-#include "TempFolder.h"
+#include "settings/AppFolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace zelkomi::settings {
 namespace {

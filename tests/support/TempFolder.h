@@ -12,11 +12,19 @@
 #include <string>
 #include <vector>
 
-#include "settings/AppFolder.h"
-
-namespace zelkomi::settings::testsupport {
+namespace zelkomi::testsupport {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// A UTF-8 path as the program carries it, and back.
+inline std::string Utf8(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+inline std::filesystem::path PathFromUtf8(const std::string& text) {
+  return std::filesystem::path(std::u8string(text.begin(), text.end()));
+}
 
 // A fresh, empty folder for one test, removed with everything in it afterwards.
 class TempFolder {
@@ -26,9 +34,7 @@ class TempFolder {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = "zelkomi-" + std::to_string(::getpid()) + "-" +
                        std::to_string(counter++) + "-" + (test ? test->name() : "test");
-    for (char& c : name) {
-      if (c == '/') c = '_';  // parameterised test names carry a slash
-    }
+    std::replace(name.begin(), name.end(), '/', '_');  // parameterised test names carry a slash
     path_ = std::filesystem::temp_directory_path() / name;
     std::filesystem::create_directories(path_);
   }
@@ -42,13 +48,14 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
 
   const std::filesystem::path& Path() const { return path_; }
-  // The folder as the program holds AppFolder: UTF-8, ending in '/'.
-  std::string AsAppFolder() const { return Utf8FromPath(path_) + "/"; }
+  // The folder as the program holds its own: UTF-8, ending in '/'.
+  std::string AsAppFolder() const { return Utf8(path_) + "/"; }
 
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path_))
-      names.push_back(Utf8FromPath(entry.path().filename()));
+    for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+      names.push_back(Utf8(entry.path().filename()));
+    }
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -64,8 +71,9 @@ inline Bytes ReadBytes(const std::filesystem::path& path) {
 
 inline void WriteBytes(const std::filesystem::path& path, const Bytes& bytes) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  file.write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
   ASSERT_TRUE(file.good()) << path;
 }
 
-}  // namespace zelkomi::settings::testsupport
+}  // namespace zelkomi::testsupport
