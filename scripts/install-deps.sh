@@ -9,7 +9,7 @@ packages=(
   # libraries and what the game needs at run time
   qt6-base-dev qt6-translations-l10n libsdl2-mixer-dev timgm6mb-soundfont fonts-ipafont-gothic
   # the test suite: unit tests, a real X server, a window manager and a key sender
-  libgtest-dev libgmock-dev xvfb xauth xdotool x11-xserver-utils openbox
+  libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils x11-xserver-utils openbox
 )
 
 missing=()

@@ -29,8 +29,9 @@ namespace {
 constexpr int kTimer1Ms = 1000;
 constexpr int kTimerFoskMs = 1200;
 constexpr int kTimerBlinkMs = 200;
-// The tune is checked ten times a second while a game runs, so a restart leaves no gap.
-constexpr int kMusicWatchMs = 100;
+// The tune is checked twenty times a second while a game runs, so a restart leaves no gap
+// a player hears.
+constexpr int kMusicWatchMs = 50;
 
 QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));

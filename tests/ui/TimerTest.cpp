@@ -28,7 +28,7 @@ INSTANTIATE_TEST_SUITE_P(Timers, TimerStartTest,
                          ::testing::Values(TimerCase{"Timer1", 1000, false},
                                            TimerCase{"TimerFosk", 1200, false},
                                            TimerCase{"TimerBlink", 200, true},
-                                           TimerCase{"MusicWatch", 100, false}),
+                                           TimerCase{"MusicWatch", 50, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class TimerTest : public WindowFixture {};
