@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Measures how much of one core the running game uses, idle and during a game (started with
-# F2), beside a loop that never waits, each for about 10 s under a private X server.
+# F2), beside a loop that never waits, each for about 10 s under a private X server; also how
+# long the game takes to show its window and how much memory it holds at most.
 # Usage: bench/cpu_usage.sh [EXECUTABLE] [SECONDS]   (default build/bin/zelkomi, 10)
 # The audio driver is SDL's dummy one unless SDL_AUDIODRIVER says otherwise; the dummy
 # driver still runs the synthesiser in real time.
@@ -59,8 +60,16 @@ mv "$folder" "$work/game"
 game=$!
 pids+=("$game")
 disown "$game"  # no job-control notice when it is killed at the end
-window=$(window_titled '^Zelkomi$') || true
+# Polled every few milliseconds: xdotool's own --sync waits in steps of half a second.
+start_ns=$(date +%s%N)
+window=""
+for _ in $(seq 2000); do
+  window=$(xdotool search --all --onlyvisible --name '^Zelkomi$' 2>/dev/null | head -n 1) || true
+  [[ -n $window ]] && break
+  sleep 0.005
+done
 [[ -n $window ]] || { echo "the game did not come up" >&2; exit 1; }
+startup_ms=$(( ($(date +%s%N) - start_ns) / 1000000 ))
 sleep 1  # start-up over
 idle=$(cpu_percent "$game" "$seconds")
 
@@ -68,6 +77,7 @@ xdotool windowactivate --sync "$window"
 xdotool key 68  # F2: a game starts, with its music and a blast every 5 s
 sleep 1
 playing=$(cpu_percent "$game" "$seconds")
+peak_rss_kb=$(awk '/^VmHWM:/ {print $2}' "/proc/$game/status")
 
 c++ -std=c++20 -O2 -fPIC "$here/busy_loop.cpp" -o "$work/busy_loop" \
   $(pkg-config --cflags --libs Qt6Widgets)
@@ -85,3 +95,5 @@ printf '|---|---|\n'
 printf '| idle, no game | %s |\n' "$idle"
 printf '| in a game (music, blasts) | %s |\n' "$playing"
 printf '| a loop that never waits (for(;;) processEvents()) | %s |\n' "$spinning"
+printf '\nwindow shown %s ms after the start; peak resident memory %s MiB\n' "$startup_ms" \
+  "$(awk -v kb="$peak_rss_kb" 'BEGIN { printf "%.1f", kb / 1024 }')"
