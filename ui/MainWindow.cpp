@@ -20,6 +20,7 @@
 #include "platform/VirtualKey.h"
 #include "ui/FieldWidget.h"
 #include "ui/MessageOverlay.h"
+#include "ui/SettingsDialog.h"
 #include "ui/TracingView.h"
 
 namespace zelkomi::ui {
@@ -96,8 +97,13 @@ void Fosk::BuildMenu() {
   startAction_->setShortcut(QKeySequence(Qt::Key_F2));
   startAction_->setShortcutContext(Qt::WindowShortcut);
   connect(startAction_, &QAction::triggered, this, [this] { control_->OnStartCommand(); });
-  // The settings dialog comes later; until then the item opens nothing.
   settingsAction_ = game->addAction(FromUtf8(game::kMenuSettings));
+  // The dialog is modal and built afresh from the settings each time; the window's timers
+  // run on beneath it.
+  connect(settingsAction_, &QAction::triggered, this, [this] {
+    FoskSet dialog(settings_, this);
+    dialog.exec();
+  });
   game->addSeparator();
   exitAction_ = game->addAction(FromUtf8(game::kMenuExit));
   connect(exitAction_, &QAction::triggered, this, &QWidget::close);

@@ -109,13 +109,6 @@ TEST_F(MenuTest, ExitClosesTheWindowLikeTheCloseBox) {
   EXPECT_FALSE(window_->isVisible());
 }
 
-TEST_F(MenuTest, SettingsItemOpensNothingYet) {
-  window_->show();
-  window_->SettingsAction().trigger();
-  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
-  EXPECT_EQ(closes_, 0);
-}
-
 // The text of a caption as the popup must draw it: the access-key marks become underlines.
 QString Drawn(std::string_view caption) { return Q(caption).remove(QLatin1Char('&')); }
 

@@ -1,0 +1,245 @@
+// The key dialog: the list of actions, the capture box and its prompt, what a key press
+// stores (Enter and Escape too, but never a key without a code), closing, and how the
+// stored keys live on through the settings dialog's Cancel and go with its Clear.
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "ModalAnswer.h"
+#include "platform/VirtualKey.h"
+#include "settings/SettingsRecord.h"
+#include "ui/KeyDialog.h"
+#include "ui/SettingsDialog.h"
+
+namespace zelkomi::ui::testing {
+namespace {
+
+using settings::SettingsRecord;
+
+const QString kPrompt = QStringLiteral("キーを押してください");
+
+template <typename T>
+T& ChildOf(const QWidget& parent, const char* name) {
+  auto* child = parent.findChild<T*>(QString::fromLatin1(name));
+  if (child == nullptr) throw std::runtime_error(std::string("no control ") + name);
+  return *child;
+}
+
+class KeyDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dialog_ = std::make_unique<FoskKey>(settings_);
+    dialog_->show();
+    dialog_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog_.get()));
+  }
+
+  QComboBox& Combo() const { return ChildOf<QComboBox>(*dialog_, "Combo1"); }
+  QPushButton& Close() const { return ChildOf<QPushButton>(*dialog_, "Command1"); }
+  QWidget& Box() const { return ChildOf<QWidget>(*dialog_, "Pic1"); }
+  QLabel& BoxLabel() const { return ChildOf<QLabel>(Box(), "Label1"); }
+
+  // A click on the box's label, the way a player brings the box the focus.
+  void ClickBox() const { QTest::mouseClick(&BoxLabel(), Qt::LeftButton); }
+
+  SettingsRecord settings_ = settings::kDefaultSettings;
+  std::unique_ptr<FoskKey> dialog_;
+};
+
+TEST_F(KeyDialogTest, OpensOnWhiteUpWithItsCodeAndTheFocusOnTheList) {
+  const QStringList expected{QStringLiteral("白　上"), QStringLiteral("白　左"),
+                             QStringLiteral("白　右"), QStringLiteral("白　下"),
+                             QStringLiteral("黒　上"), QStringLiteral("黒　左"),
+                             QStringLiteral("黒　右"), QStringLiteral("黒　下")};
+  ASSERT_EQ(Combo().count(), expected.size());
+  for (int i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(Combo().itemText(i), expected[i]);
+    EXPECT_EQ(Combo().itemText(i).at(1), QChar(0x3000));
+  }
+  EXPECT_FALSE(Combo().isEditable());
+  EXPECT_EQ(Combo().currentIndex(), 0);
+  EXPECT_EQ(dialog_->LabelText(), QStringLiteral("KeyCode:38"));
+  EXPECT_EQ(BoxLabel().text(), QStringLiteral("KeyCode:38"));
+  EXPECT_EQ(QApplication::focusWidget(), &Combo());
+  EXPECT_EQ(dialog_->windowTitle(), QStringLiteral("ｷｰｶｽﾀﾏｲｽﾞ"));
+  EXPECT_EQ(Close().text(), QStringLiteral("閉じる(&C)"));
+}
+
+TEST_F(KeyDialogTest, ChoosingAnActionShowsItsCodeAndChangesNoKey) {
+  const int codes[] = {38, 37, 39, 40, 104, 100, 102, 98};
+  for (int index : {7, 3, 4, 0, 6, 1, 5, 2}) {
+    Combo().setCurrentIndex(index);
+    EXPECT_EQ(dialog_->LabelText(), QStringLiteral("KeyCode:") + QString::number(codes[index]));
+  }
+  // Chosen with the keyboard: the list moves one item down.
+  QTest::keyClick(&Combo(), Qt::Key_Down);
+  EXPECT_EQ(Combo().currentIndex(), 3);
+  EXPECT_EQ(dialog_->LabelText(), QStringLiteral("KeyCode:40"));
+  Combo().setCurrentIndex(7);
+  EXPECT_EQ(Combo().currentText(), QStringLiteral("黒　下"));
+  EXPECT_EQ(dialog_->LabelText(), QStringLiteral("KeyCode:98"));
+  EXPECT_EQ(settings_, settings::kDefaultSettings);
+}
+
+TEST_F(KeyDialogTest, TheBoxAsksForAKeyWhileItHasTheFocus) {
+  ClickBox();
+  EXPECT_EQ(QApplication::focusWidget(), &Box());
+  EXPECT_EQ(dialog_->LabelText(), QStringLiteral("KeyCode:38\n\rキーを押してください"));
+  // Shown on two lines: the code, then the prompt below it.
+  EXPECT_EQ(BoxLabel().text(), QStringLiteral("KeyCode:38\nキーを押してください"));
+  EXPECT_EQ(BoxLabel().geometry(), QRect(0, 0, 177, 33));
+
+  // Leaving without a key: back to the code alone, nothing stored.
+  QTest::keyClick(&Box(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), &Combo());
+  EXPECT_EQ(dialog_->LabelText(), QStringLiteral("KeyCode:38"));
+  EXPECT_EQ(settings_, settings::kDefaultSettings);
+}
+
+TEST_F(KeyDialogTest, TabGoesFromTheListToTheButtonToTheBox) {
+  for (const char* next : {"Command1", "Pic1", "Combo1"}) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(next));
+  }
+}
+
+TEST_F(KeyDialogTest, AKeyPressedInTheBoxIsStoredAndTheFocusGoesBackToTheList) {
+  ClickBox();
+  QTest::keyClick(&Box(), Qt::Key_A);
+  SettingsRecord expected = settings::kDefaultSettings;
+  expected.Keys[0] = 65;
+  EXPECT_EQ(settings_, expected);
+  EXPECT_EQ(dialog_->LabelText(), QStringLiteral("KeyCode:65"));
+  EXPECT_FALSE(BoxLabel().text().contains(kPrompt));
+  EXPECT_EQ(QApplication::focusWidget(), &Combo());
+}
+
+TEST_F(KeyDialogTest, EnterEscapeAndLoneModifiersAreKeysLikeAnyOther) {
+  struct Press {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    std::int16_t code;
+  };
+  const Press presses[] = {
+      {Qt::Key_Escape, {}, 27},
+      {Qt::Key_Return, {}, 13},
+      {Qt::Key_Enter, Qt::KeypadModifier, 13},
+      {Qt::Key_Shift, {}, 16},
+      {Qt::Key_Control, {}, 17},
+      {Qt::Key_Alt, {}, 18},
+      {Qt::Key_8, Qt::KeypadModifier, 104},
+      {Qt::Key_Up, Qt::KeypadModifier, 104},
+      {Qt::Key_F5, {}, 116},
+  };
+  int index = 0;
+  for (const Press& p : presses) {
+    SCOPED_TRACE(p.code);
+    Combo().setCurrentIndex(index);
+    ClickBox();
+    QTest::keyClick(&Box(), p.key, p.modifiers);
+    EXPECT_EQ(settings_.Keys[static_cast<std::size_t>(index)], p.code);
+    EXPECT_EQ(dialog_->LabelText(), QStringLiteral("KeyCode:") + QString::number(p.code));
+    EXPECT_TRUE(dialog_->isVisible());
+    index = (index + 1) % 8;
+  }
+}
+
+TEST_F(KeyDialogTest, OneKeyMayServeSeveralActions) {
+  for (int index : {1, 5, 6}) {
+    Combo().setCurrentIndex(index);
+    ClickBox();
+    QTest::keyClick(&Box(), Qt::Key_Space);
+  }
+  const settings::KeyTable expected{38, 32, 39, 40, 104, 32, 32, 98};
+  EXPECT_EQ(settings_.Keys, expected);
+}
+
+TEST_F(KeyDialogTest, AKeyWithoutACodeIsNotStoredAndTheBoxKeepsWaiting) {
+  ASSERT_EQ(platform::VirtualKeyCode(Qt::Key_VolumeUp, {}), 0);
+  Combo().setCurrentIndex(2);
+  ClickBox();
+  QTest::keyClick(&Box(), Qt::Key_VolumeUp);
+  EXPECT_EQ(settings_, settings::kDefaultSettings);
+  EXPECT_EQ(QApplication::focusWidget(), &Box());
+  EXPECT_EQ(dialog_->LabelText(), QStringLiteral("KeyCode:39\n\rキーを押してください"));
+}
+
+TEST_F(KeyDialogTest, EscapeAndEnterOnTheListOrTheButtonLeaveTheDialogOpen) {
+  for (QWidget* focus : {static_cast<QWidget*>(&Combo()), static_cast<QWidget*>(&Close())}) {
+    SCOPED_TRACE(focus->objectName().toStdString());
+    focus->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(focus, Qt::Key_Escape);
+    QTest::keyClick(focus, Qt::Key_Return);
+    EXPECT_TRUE(dialog_->isVisible());
+  }
+  EXPECT_EQ(settings_, settings::kDefaultSettings);
+}
+
+TEST_F(KeyDialogTest, CloseAtOnceChangesNothing) {
+  QTest::mouseClick(&Close(), Qt::LeftButton);
+  EXPECT_FALSE(dialog_->isVisible());
+  EXPECT_EQ(settings_, settings::kDefaultSettings);
+}
+
+TEST_F(KeyDialogTest, ControlsSitWhereTheyWereDrawn) {
+  EXPECT_EQ(dialog_->size(), QSize(194, 112));
+  EXPECT_EQ(dialog_->minimumSize(), dialog_->maximumSize());
+  EXPECT_EQ(Combo().geometry(), QRect(8, 8, 177, 20));
+  EXPECT_EQ(Close().geometry(), QRect(8, 72, 177, 41));
+  EXPECT_EQ(Box().geometry(), QRect(8, 32, 177, 33));
+  EXPECT_EQ(BoxLabel().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+  const Qt::WindowFlags flags = dialog_->windowFlags();
+  EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowSystemMenuHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+}
+
+// Through the settings dialog, as a player gets there.
+class KeysThroughSettingsTest : public ::testing::Test {
+ protected:
+  // Customize, then in the key dialog: White down gets the key, then Close.
+  void AssignWhiteDown(FoskSet& settingsDialog, Qt::Key key) {
+    bool opened = false;
+    WhenModalOpens<FoskKey>([&](FoskKey& keys) {
+      opened = true;
+      EXPECT_EQ(keys.parentWidget(), &settingsDialog);
+      EXPECT_TRUE(keys.isModal());
+      ChildOf<QComboBox>(keys, "Combo1").setCurrentIndex(3);
+      QWidget& box = ChildOf<QWidget>(keys, "Pic1");
+      box.setFocus(Qt::MouseFocusReason);
+      QTest::keyClick(&box, key);
+      ChildOf<QPushButton>(keys, "Command1").click();
+    });
+    ChildOf<QPushButton>(settingsDialog, "Customize").click();
+    EXPECT_TRUE(opened);
+  }
+
+  SettingsRecord settings_ = settings::kDefaultSettings;
+};
+
+TEST_F(KeysThroughSettingsTest, StoredKeysOutliveCancelAndGoWithClear) {
+  {
+    FoskSet dialog(settings_);
+    dialog.show();
+    AssignWhiteDown(dialog, Qt::Key_S);
+    EXPECT_EQ(settings_.Keys[3], 83);
+    ChildOf<QPushButton>(dialog, "Cancel").click();
+  }
+  EXPECT_EQ(settings_.Keys[3], 83);
+
+  FoskSet dialog(settings_);
+  dialog.show();
+  WhenModalOpens<QMessageBox>([](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
+  ChildOf<QPushButton>(dialog, "Clear_").click();
+  EXPECT_EQ(settings_.Keys, (settings::KeyTable{38, 37, 39, 40, 104, 100, 102, 98}));
+}
+
+}  // namespace
+}  // namespace zelkomi::ui::testing

@@ -1,0 +1,47 @@
+#include "ui/KeyCaptureBox.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <utility>
+
+namespace zelkomi::ui {
+
+KeyCaptureBox::KeyCaptureBox(QWidget* parent, Handlers handlers)
+    : QWidget(parent), handlers_(std::move(handlers)) {
+  setFocusPolicy(Qt::StrongFocus);
+  setAutoFillBackground(true);
+  label_ = new QLabel(this);
+  label_->setObjectName(QStringLiteral("Label1"));
+  label_->setTextFormat(Qt::PlainText);
+  label_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+}
+
+void KeyCaptureBox::SetCaption(const QString& caption) {
+  caption_ = caption;
+  QString shown = caption;
+  shown.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+  label_->setText(shown);
+}
+
+void KeyCaptureBox::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  if (handlers_.focusIn) handlers_.focusIn();
+}
+
+void KeyCaptureBox::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  if (handlers_.focusOut) handlers_.focusOut();
+}
+
+void KeyCaptureBox::keyPressEvent(QKeyEvent* event) {
+  // Every key is the box's own, Escape and Enter included: none may close the dialog.
+  event->accept();
+  if (handlers_.keyDown) handlers_.keyDown(*event);
+}
+
+void KeyCaptureBox::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  label_->setGeometry(rect());
+}
+
+}  // namespace zelkomi::ui

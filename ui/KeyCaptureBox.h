@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+
+namespace zelkomi::ui {
+
+// The box of the key dialog that catches one key press: a borderless box in the window's
+// colour that takes the focus by Tab or by a click anywhere on it (the label passes its
+// clicks on to the box), and a label covering it that shows a caption, centred. It tells its owner
+// when it gets and loses the focus and which key went down in it; Tab only moves the focus on.
+class KeyCaptureBox : public QWidget {
+ public:
+  struct Handlers {
+    std::function<void()> focusIn;
+    std::function<void()> focusOut;
+    std::function<void(const QKeyEvent&)> keyDown;
+  };
+
+  KeyCaptureBox(QWidget* parent, Handlers handlers);
+
+  // The caption exactly as given. The label shows a line feed followed by a carriage return
+  // as one line break: drawn as it is, the carriage return would push the second line aside.
+  void SetCaption(const QString& caption);
+  const QString& Caption() const { return caption_; }
+
+ protected:
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  Handlers handlers_;
+  QLabel* label_ = nullptr;
+  QString caption_;
+};
+
+}  // namespace zelkomi::ui

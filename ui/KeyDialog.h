@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+#include "settings/SettingsRecord.h"
+
+class QComboBox;
+class QKeyEvent;
+
+namespace zelkomi::ui {
+
+class KeyCaptureBox;
+
+// The key customisation dialog "ｷｰｶｽﾀﾏｲｽﾞ": choose one of the eight movement actions in the
+// list, bring the focus to the box below it and press a key; its Windows key code goes
+// into the settings' key table at once. Only the Close button closes it: Enter and Escape
+// are keys like any other here. Build one each time it opens and run it with exec().
+class FoskKey : public QDialog {
+ public:
+  FoskKey(settings::SettingsRecord& settings, QWidget* parent = nullptr);
+
+  // What the box's label says, exactly: the code, and the prompt while the box waits.
+  const QString& LabelText() const;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  QString CodeText() const;
+  void OnKeyDown(const QKeyEvent& event);
+
+  settings::SettingsRecord& settings_;
+  QComboBox* actions_ = nullptr;
+  KeyCaptureBox* box_ = nullptr;
+};
+
+}  // namespace zelkomi::ui
