@@ -1,12 +1,16 @@
 #include "settings/SettingsFile.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <sstream>
 
@@ -37,6 +41,26 @@ const Bytes kDistinctBytes{0x01, 0x80, 0x02, 0x81, 0x03, 0x82, 0x04, 0x83, 0x05,
 constexpr SettingsRecord kZeroRecord{};
 
 Bytes AsBytes(const RecordBytes& bytes) { return Bytes(bytes.begin(), bytes.end()); }
+
+// Permissions do not stop root, and the suite often runs as root: there the check runs in a
+// child process that has given up root's powers and become "nobody", so it holds anywhere.
+void AsOrdinaryUser(const std::function<void()>& check) {
+  if (::geteuid() != 0) {
+    check();
+    return;
+  }
+  constexpr uid_t kNobody = 65534;
+  EXPECT_EXIT(
+      {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) {
+          std::fputs("could not give up root's powers\n", stderr);
+          std::_Exit(2);
+        }
+        check();
+        std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
 
 // Collects what a call writes on std::cerr.
 class CapturedStderr {
@@ -166,18 +190,19 @@ TEST_P(ShortSettingsFile, GivesTheDefaultsAndStaysAsItIs) {
 INSTANTIATE_TEST_SUITE_P(Lengths, ShortSettingsFile, ::testing::Values(0u, 1u, 25u));
 
 TEST(SettingsFile, AnUnreadableFileGivesTheDefaultsAndStaysAsItIs) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads a file whatever its permissions";
-  TempFolder folder;
-  const auto path = folder.Path() / "Fosk.INI";
-  WriteBytes(path, kDistinctBytes);
-  ASSERT_EQ(::chmod(path.c_str(), 0), 0);
-  SettingsRecord record = kZeroRecord;
+  AsOrdinaryUser([] {
+    TempFolder folder;
+    const auto path = folder.Path() / "Fosk.INI";
+    WriteBytes(path, kDistinctBytes);
+    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+    SettingsRecord record = kZeroRecord;
 
-  LoadSettings(record, folder.AsAppFolder());
+    LoadSettings(record, folder.AsAppFolder());
 
-  ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
-  EXPECT_EQ(record, kDefaultSettings);
-  EXPECT_EQ(ReadBytes(path), kDistinctBytes);
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    EXPECT_EQ(record, kDefaultSettings);
+    EXPECT_EQ(ReadBytes(path), kDistinctBytes);
+  });
 }
 
 class SettingsFileSpelling : public ::testing::TestWithParam<std::string> {};
@@ -307,29 +332,31 @@ TEST(SettingsSave, IntoAMissingFolderFailsWithOneLine) {
 }
 
 TEST(SettingsSave, IntoAReadOnlyFolderFailsWithOneLineAndCreatesNothing) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes whatever the permissions";
-  TempFolder folder;
-  ASSERT_EQ(::chmod(folder.Path().c_str(), 0555), 0);
-  CapturedStderr stderrText;
+  AsOrdinaryUser([] {
+    TempFolder folder;
+    ASSERT_EQ(::chmod(folder.Path().c_str(), 0555), 0);
+    CapturedStderr stderrText;
 
-  EXPECT_FALSE(SaveSettings(kDefaultSettings, folder.AsAppFolder()));
+    EXPECT_FALSE(SaveSettings(kDefaultSettings, folder.AsAppFolder()));
 
-  ExpectOneLineNaming(stderrText.Text(), folder.AsAppFolder() + "Fosk.INI");
-  EXPECT_TRUE(folder.Names().empty());
+    ExpectOneLineNaming(stderrText.Text(), folder.AsAppFolder() + "Fosk.INI");
+    EXPECT_TRUE(folder.Names().empty());
+  });
 }
 
 TEST(SettingsSave, IntoAReadOnlyFileFailsWithOneLineAndKeepsItsBytes) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes whatever the permissions";
-  TempFolder folder;
-  const auto path = folder.Path() / "Fosk.INI";
-  WriteBytes(path, kDistinctBytes);
-  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-  CapturedStderr stderrText;
+  AsOrdinaryUser([] {
+    TempFolder folder;
+    const auto path = folder.Path() / "Fosk.INI";
+    WriteBytes(path, kDistinctBytes);
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    CapturedStderr stderrText;
 
-  EXPECT_FALSE(SaveSettings(kDefaultSettings, folder.AsAppFolder()));
+    EXPECT_FALSE(SaveSettings(kDefaultSettings, folder.AsAppFolder()));
 
-  ExpectOneLineNaming(stderrText.Text(), folder.AsAppFolder() + "Fosk.INI");
-  EXPECT_EQ(ReadBytes(path), kDistinctBytes);
+    ExpectOneLineNaming(stderrText.Text(), folder.AsAppFolder() + "Fosk.INI");
+    EXPECT_EQ(ReadBytes(path), kDistinctBytes);
+  });
 }
 
 TEST(SettingsSave, ASuccessfulSavePrintsNothing) {
