@@ -1,16 +1,24 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, playing and testing Zelkomi need.
-# Quick and silent when everything is already there: apt is only asked about what is missing.
+# Installs the Debian packages that building and playing Zelkomi need, and with "test" also
+# what the test suite needs. Quick and silent when everything is already there: apt is only
+# asked about what is missing.
+# Usage: install-deps.sh [play|test]   (default: play)
 set -euo pipefail
 
 packages=(
   # toolchain
   g++ make cmake ninja-build pkg-config git ca-certificates
-  # libraries and what the game needs at run time
+  # libraries, and what the game needs at run time
   qt6-base-dev qt6-translations-l10n libsdl2-mixer-dev timgm6mb-soundfont fonts-ipafont-gothic
-  # the test suite: unit tests, a real X server, a window manager and a key sender
-  libgtest-dev libgmock-dev xvfb xauth xdotool x11-utils x11-xserver-utils openbox
+  # the unit tests are built with the game
+  libgtest-dev libgmock-dev
 )
+case ${1:-play} in
+  play) ;;
+  # a real X server, a window manager, a key sender and the X tools the window tests use
+  test) packages+=(xvfb xauth xdotool x11-utils x11-xserver-utils openbox) ;;
+  *) echo "usage: install-deps.sh [play|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
