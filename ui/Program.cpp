@@ -37,6 +37,10 @@ int RunGame(int& argc, char** argv) {
 
   settings::SetAppFolder();
   settings::LoadSettings(settings::Settings, settings::AppFolder);
+  // When the display goes away under the game (a logout ends the X server), the toolkit ends
+  // the process with exit(): the settings are saved on that way out too. The usual close
+  // saves and ends the process without running this.
+  std::atexit([] { settings::SaveSettings(settings::Settings, settings::AppFolder); });
   Fosk window(settings::Settings, settings::AppFolder, SaveSettingsAndQuit);
   CentreOnScreen(window);
   const SignalCloser closeOnSignal(window);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program in a fresh folder: it writes no settings file while it runs, and on a close
-# (through the window manager, or by SIGTERM) it writes the 26 default bytes and ends.
-# Usage: close_saves_settings.sh EXECUTABLE wm|sigterm   (inside xvfb_session.sh)
+# (through the window manager, by SIGTERM, or by the end of the X server as at a logout) it
+# writes the 26 default bytes and ends.
+# Usage: close_saves_settings.sh EXECUTABLE wm|sigterm|display   (inside xvfb_session.sh)
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -30,12 +31,14 @@ no_settings_file "$folder" || fail "a settings file exists while the program run
 case $how in
   wm) close_through_window_manager "$window" ;;
   sigterm) kill -TERM "$pid" ;;
+  display) kill -TERM "$XVFB_PID" ;;
   *) fail "unknown way to close: $how" ;;
 esac
 poll_until 10 process_gone "$pid" || fail "the program did not end after the close"
 wait "$pid" && status=0 || status=$?
 pid=""
-[[ $status -eq 0 ]] || fail "exit status $status"
+# Without its display the toolkit ends the program with a failure status of its own.
+[[ $status -eq 0 || $how == display ]] || fail "exit status $status"
 
 file=$(settings_file "$folder")
 [[ -n $file ]] || fail "no settings file after the close"

@@ -56,6 +56,8 @@ until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
   sleep 0.05
 done
 
+# A test may end the X server itself, as a logout does.
+export XVFB_PID=$xvfb_pid
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
 set +e
