@@ -26,6 +26,8 @@ class KeyCaptureBox : public QWidget {
   // as one line break: drawn as it is, the carriage return would push the second line aside.
   void SetCaption(const QString& caption);
   const QString& Caption() const { return caption_; }
+  // The owner calls this as it goes: the box may still lose the focus while it is torn down.
+  void ForgetHandlers() { handlers_ = {}; }
 
  protected:
   void focusInEvent(QFocusEvent* event) override;

@@ -63,6 +63,13 @@ FoskKey::FoskKey(settings::SettingsRecord& settings, QWidget* parent)
   actions_->setFocus(Qt::OtherFocusReason);
 }
 
+// The children outlive this part of the dialog: their last focus and selection changes must
+// not reach it.
+FoskKey::~FoskKey() {
+  box_->ForgetHandlers();
+  actions_->disconnect(this);
+}
+
 const QString& FoskKey::LabelText() const { return box_->Caption(); }
 
 QString FoskKey::CodeText() const {

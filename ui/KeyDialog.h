@@ -19,6 +19,7 @@ class KeyCaptureBox;
 class FoskKey : public QDialog {
  public:
   FoskKey(settings::SettingsRecord& settings, QWidget* parent = nullptr);
+  ~FoskKey() override;
 
   // What the box's label says, exactly: the code, and the prompt while the box waits.
   const QString& LabelText() const;
