@@ -45,10 +45,6 @@ inline constexpr KeyTable kDefaultKeys{38, 37, 39, 40, 104, 100, 102, 98};
 inline constexpr SettingsRecord kDefaultSettings{
     kDefaultStock, kDefaultTimeLimit, kDefaultBlastInterval, 0, 0, kDefaultKeys};
 
-constexpr std::int16_t KeyFor(const SettingsRecord& record, KeyAction action) {
-  return record.Keys[static_cast<std::size_t>(action)];
-}
-
 // Puts the defaults into every field, the win counts and the key table included.
 void ResetSettings(SettingsRecord& record);
 
