@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "game/Player.h"
+
 namespace zelkomi::game {
 
 // The field is 13 x 9 cells of 480 twips (32 px); positions on the window are in twips.
@@ -19,8 +21,8 @@ struct Cell {
   friend bool operator==(const Cell&, const Cell&) = default;
 };
 
-inline constexpr Cell kWhiteHome{0, 0};
-inline constexpr Cell kBlackHome{kLastColumn, kLastRow};
+// Each player's home corner, where he starts and where a hit sends him back.
+inline constexpr PerPlayer<Cell> kHome{{Cell{0, 0}, Cell{kLastColumn, kLastRow}}};
 inline constexpr Cell kCentre{6, 4};
 
 constexpr bool IsInsideField(int x, int y) {

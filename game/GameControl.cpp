@@ -25,14 +25,14 @@ constexpr std::int16_t kTimeUpMessageSeconds = 3;
 // The last seconds of a game show on the overlay.
 constexpr std::int16_t kCountdownShownFrom = 10;
 
-BlastBars BarsAround(std::int16_t chargeX, std::int16_t chargeY) {
-  const int column = CellToTwips(chargeX);
-  const int row = CellToTwips(chargeY);
+BlastBars BarsAround(Cell charge) {
+  const int column = CellToTwips(charge.x);
+  const int row = CellToTwips(charge.y);
   return BlastBars{
-      .FoskVB = {column + kOuterInset, 0, kOuterThickness, kFieldHeightTwips},
-      .FoskV = {column + kInnerInset, 0, kInnerThickness, kFieldHeightTwips},
-      .FoskHB = {0, row + kOuterInset, kFieldWidthTwips, kOuterThickness},
-      .FoskH = {0, row + kInnerInset, kFieldWidthTwips, kInnerThickness},
+      .outerVertical = {column + kOuterInset, 0, kOuterThickness, kFieldHeightTwips},
+      .innerVertical = {column + kInnerInset, 0, kInnerThickness, kFieldHeightTwips},
+      .outerHorizontal = {0, row + kOuterInset, kFieldWidthTwips, kOuterThickness},
+      .innerHorizontal = {0, row + kInnerInset, kFieldWidthTwips, kInnerThickness},
   };
 }
 
@@ -72,17 +72,15 @@ void GameControl::OnStartCommand() {
 void GameControl::Start() {
   GameState& state = field_.State();
   view_.ShowMessage(std::string(kMessageStart), kStartMessageSeconds);
-  state.Playing = 1;
-  view_.SetTimerEnabled(Timer::Timer1, true);
-  state.TimeLeft = settings::EffectiveTimeLimit(settings_);
-  view_.SetTitle(TimeLeftTitle(state.TimeLeft));
-  state.WhiteStock = settings::EffectiveStock(settings_);
-  state.BlackStock = state.WhiteStock;
-  state.WhiteBlink = 0;
-  state.BlackBlink = 0;
+  view_.SetTimerEnabled(Timer::Countdown, true);
+  state.timeLeft = settings::EffectiveTimeLimit(settings_);
+  view_.SetTitle(TimeLeftTitle(state.timeLeft));
+  for (const Player player : kPlayers) {
+    state.players[player].stock = settings::EffectiveStock(settings_);
+    state.players[player].blink = 0;
+  }
   // A blink cut short here may have left a picture hidden: a new game shows both players.
-  view_.SetPlayerVisible(Player::White, true);
-  view_.SetPlayerVisible(Player::Black, true);
+  for (const Player player : kPlayers) view_.SetPlayerVisible(player, true);
   field_.ResetField();
   view_.MusicPlayFromStart();
   SetControl(ControlState::Running);
@@ -90,8 +88,7 @@ void GameControl::Start() {
 }
 
 void GameControl::Pause() {
-  field_.State().Playing = 0;
-  view_.SetTimerEnabled(Timer::Timer1, false);
+  view_.SetTimerEnabled(Timer::Countdown, false);
   SetControl(ControlState::Paused);
   view_.SetSettingsEnabled(true);
   view_.ShowMessage(std::string(kMessagePause), kPauseMessageSeconds);
@@ -99,8 +96,7 @@ void GameControl::Pause() {
 }
 
 void GameControl::Resume() {
-  field_.State().Playing = 1;
-  view_.SetTimerEnabled(Timer::Timer1, true);
+  view_.SetTimerEnabled(Timer::Countdown, true);
   SetControl(ControlState::Running);
   view_.SetSettingsEnabled(false);
   view_.ShowMessage(std::string(kMessageResume), kResumeMessageSeconds);
@@ -108,33 +104,31 @@ void GameControl::Resume() {
 }
 
 void GameControl::OnKeyDown(std::int16_t keyCode) {
-  if (boxOpen_ || field_.State().Playing == 0) return;
-  field_.MoveWhite(keyCode);
-  field_.MoveBlack(keyCode);
+  if (boxOpen_ || !Playing()) return;
+  for (const Player player : kPlayers) field_.Move(player, keyCode);
   CheckGameSet();
 }
 
-void GameControl::OnTimer1Tick() {
+void GameControl::OnCountdownTick() {
   // While a result box is open its game is over: the countdown must not count it again.
-  if (boxOpen_ || control_ != ControlState::Running) return;
+  if (boxOpen_ || !Playing()) return;
   GameState& state = field_.State();
-  --state.TimeLeft;
-  if (state.TimeLeft == 0) {
+  --state.timeLeft;
+  if (state.timeLeft == 0) {
     TimeUp();
     return;
   }
-  view_.SetTitle(TimeLeftTitle(state.TimeLeft));
-  if (state.TimeLeft <= kCountdownShownFrom) {
-    view_.ShowMessage(" " + std::to_string(state.TimeLeft), kCountdownMessageSeconds);
+  view_.SetTitle(TimeLeftTitle(state.timeLeft));
+  if (state.timeLeft <= kCountdownShownFrom) {
+    view_.ShowMessage(" " + std::to_string(state.timeLeft), kCountdownMessageSeconds);
   }
   // Read afresh every tick: a change made in the settings during a pause applies at once.
-  if (state.TimeLeft % settings::EffectiveBlastInterval(settings_) == 0) Detonate();
+  if (state.timeLeft % settings::EffectiveBlastInterval(settings_) == 0) Detonate();
 }
 
 void GameControl::TimeUp() {
   view_.SetTitle(std::string(kTitleOver));
-  view_.SetTimerEnabled(Timer::Timer1, false);
-  field_.State().Playing = 0;
+  view_.SetTimerEnabled(Timer::Countdown, false);
   SetControl(ControlState::Idle);
   view_.SetSettingsEnabled(true);
   view_.ShowMessage(std::string(kMessageTimeUp), kTimeUpMessageSeconds);
@@ -143,45 +137,43 @@ void GameControl::TimeUp() {
 }
 
 void GameControl::Detonate() {
-  GameState& state = field_.State();
+  const GameState& state = field_.State();
   view_.PlayBlastSound();
-  view_.ShowBlastBars(BarsAround(state.ChargeX, state.ChargeY));
-  view_.SetTimerEnabled(Timer::TimerFosk, true);
+  view_.ShowBlastBars(BarsAround(state.charge));
+  view_.SetTimerEnabled(Timer::BlastEnd, true);
   // The hit test is made once, now; the bars left on view afterwards hurt nobody.
-  if ((state.ChargeX == state.WhiteX || state.ChargeY == state.WhiteY) && state.WhiteBlink == 0) {
-    field_.HitWhite();
-  }
-  if ((state.ChargeX == state.BlackX || state.ChargeY == state.BlackY) && state.BlackBlink == 0) {
-    field_.HitBlack();
+  for (const Player player : kPlayers) {
+    const PlayerState& target = state.players[player];
+    const bool inLine = target.cell.x == state.charge.x || target.cell.y == state.charge.y;
+    if (inLine && target.blink == 0) field_.Hit(player);
   }
   CheckGameSet();
 }
 
-void GameControl::OnTimerFoskTick() {
+void GameControl::OnBlastEndTick() {
   view_.HideBlastBars();
-  view_.SetTimerEnabled(Timer::TimerFosk, false);
+  view_.SetTimerEnabled(Timer::BlastEnd, false);
   // A finished game waiting for its result box keeps the charge where it went off.
-  if (field_.State().Playing != 0 && !boxOpen_) field_.CentreCharge();
+  if (Playing() && !boxOpen_) field_.CentreCharge();
 }
 
-void GameControl::OnTimerBlinkTick() {
-  GameState& state = field_.State();
-  for (auto [blink, player] :
-       {std::pair{&state.WhiteBlink, Player::White}, std::pair{&state.BlackBlink, Player::Black}}) {
-    if (*blink == 0) continue;
-    --*blink;
+void GameControl::OnBlinkTick() {
+  for (const Player player : kPlayers) {
+    std::int16_t& blink = field_.State().players[player].blink;
+    if (blink == 0) continue;
+    --blink;
     view_.SetPlayerVisible(player, !view_.IsPlayerVisible(player));
   }
 }
 
 void GameControl::OnMusicWatchTick() {
-  if (control_ == ControlState::Running && view_.MusicIsStopped()) view_.MusicPlayFromStart();
+  if (Playing() && view_.MusicIsStopped()) view_.MusicPlayFromStart();
 }
 
 void GameControl::CheckGameSet() {
   const GameState& state = field_.State();
-  const bool whiteSpent = IsSpent(state.WhiteStock);
-  const bool blackSpent = IsSpent(state.BlackStock);
+  const bool whiteSpent = IsSpent(state.players[Player::White].stock);
+  const bool blackSpent = IsSpent(state.players[Player::Black].stock);
   if (!whiteSpent && !blackSpent) return;
 
   std::string_view text = kBoxDraw;
@@ -191,8 +183,7 @@ void GameControl::CheckGameSet() {
   if (!whiteSpent) text = kBoxWhiteWins;
   ShowBox(text, kBoxTitleGameSet);
 
-  view_.SetTimerEnabled(Timer::Timer1, false);
-  field_.State().Playing = 0;
+  view_.SetTimerEnabled(Timer::Countdown, false);
   SetControl(ControlState::Idle);
   view_.MusicStop();
   view_.SetSettingsEnabled(true);

@@ -27,12 +27,14 @@ class GameControl {
   // A key-down of the window, as a Windows virtual-key code.
   void OnKeyDown(std::int16_t keyCode);
 
-  void OnTimer1Tick();
-  void OnTimerFoskTick();
-  void OnTimerBlinkTick();
+  void OnCountdownTick();
+  void OnBlastEndTick();
+  void OnBlinkTick();
   void OnMusicWatchTick();
 
   ControlState Control() const { return control_; }
+  // A game runs and is not paused: the keys move the players.
+  bool Playing() const { return control_ == ControlState::Running; }
   const GameState& State() const { return field_.State(); }
   // For tests that arrange a position; play itself never needs it.
   Playfield& Field() { return field_; }

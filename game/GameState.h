@@ -2,23 +2,24 @@
 
 #include <cstdint>
 
+#include "game/Field.h"
+#include "game/Player.h"
+
 namespace zelkomi::game {
 
-// The twelve numbers of one game, in this order, all zero when the window is created.
-struct GameState {
-  std::int16_t WhiteX = 0;
-  std::int16_t WhiteY = 0;
-  std::int16_t WhiteStock = 0;
-  std::int16_t WhiteBlink = 0;  // ticks of blinking left; not 0 means White cannot be hurt
-  std::int16_t BlackX = 0;
-  std::int16_t BlackY = 0;
-  std::int16_t BlackStock = 0;
-  std::int16_t BlackBlink = 0;
-  std::int16_t ChargeX = 0;
-  std::int16_t ChargeY = 0;
-  std::int16_t Playing = 0;  // a boolean: a game runs and is not paused
-  std::int16_t TimeLeft = 0;
+// What the game knows of one player.
+struct PlayerState {
+  Cell cell;
+  std::int16_t stock = 0;  // lives left
+  std::int16_t blink = 0;  // ticks of blinking left; not 0 means he cannot be hurt
+  friend bool operator==(const PlayerState&, const PlayerState&) = default;
+};
 
+// The numbers of one game, all zero when the window is created.
+struct GameState {
+  PerPlayer<PlayerState> players;
+  Cell charge;
+  std::int16_t timeLeft = 0;  // seconds
   friend bool operator==(const GameState&, const GameState&) = default;
 };
 

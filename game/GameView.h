@@ -3,18 +3,23 @@
 #include <cstdint>
 #include <string>
 
+#include "game/Player.h"
+
 namespace zelkomi::game {
 
-enum class Player { White, Black };
 enum class Picture { White, Black, Charge };
+
+constexpr Picture PictureOf(Player player) {
+  return player == Player::White ? Picture::White : Picture::Black;
+}
 
 // Which of a player's four pictures he shows; the numbers are the pictures' indices.
 enum class Facing : std::int16_t { Up = 0, Left = 1, Right = 2, Down = 3 };
 
-// The window's switchable timers. Timer1 counts a game down once a second, TimerFosk ends a
-// blast after 1.2 s, MusicWatch restarts the tune when it has run out (a few times a second).
+// The window's switchable timers: the countdown of a game (once a second), the end of a
+// blast (1.2 s after it), and the music watch that restarts the tune when it has run out.
 // The blink timer always runs and the message timer belongs to the overlay, so neither is here.
-enum class Timer { Timer1, TimerFosk, MusicWatch };
+enum class Timer { Countdown, BlastEnd, MusicWatch };
 
 // A filled rectangle in twips.
 struct BarRect {
@@ -25,12 +30,12 @@ struct BarRect {
   friend bool operator==(const BarRect&, const BarRect&) = default;
 };
 
-// The cross of a blast: red outer bars with orange inner bars on top.
+// The cross of a blast: red outer bars, with narrower orange inner bars on top of them.
 struct BlastBars {
-  BarRect FoskVB;  // red, vertical
-  BarRect FoskV;   // orange, vertical
-  BarRect FoskHB;  // red, horizontal
-  BarRect FoskH;   // orange, horizontal
+  BarRect outerVertical;
+  BarRect innerVertical;
+  BarRect outerHorizontal;
+  BarRect innerHorizontal;
   friend bool operator==(const BlastBars&, const BlastBars&) = default;
 };
 

@@ -23,51 +23,26 @@ std::int16_t Plus(std::int16_t a, std::int16_t b) { return static_cast<std::int1
 
 }  // namespace
 
-// One move algorithm serves both players: it is told whose numbers and picture to use.
-struct Playfield::Mover {
-  std::int16_t GameState::*x;
-  std::int16_t GameState::*y;
-  std::int16_t GameState::*otherX;
-  std::int16_t GameState::*otherY;
-  Player player;
-  Picture picture;
-  std::size_t firstKey;
-};
-
 Playfield::Playfield(GameView& view, const settings::KeyTable& keys) : view_(view), keys_(keys) {}
 
-void Playfield::ResetWhite() {
-  view_.SetFacing(Player::White, Facing::Down);
-  view_.MovePicture(Picture::White, CellToTwips(kWhiteHome.x), CellToTwips(kWhiteHome.y));
-  state_.WhiteX = kWhiteHome.x;
-  state_.WhiteY = kWhiteHome.y;
-}
-
-void Playfield::ResetBlack() {
-  view_.SetFacing(Player::Black, Facing::Down);
-  view_.MovePicture(Picture::Black, CellToTwips(kBlackHome.x), CellToTwips(kBlackHome.y));
-  state_.BlackX = kBlackHome.x;
-  state_.BlackY = kBlackHome.y;
+void Playfield::Reset(Player player) {
+  const Cell home = kHome[player];
+  view_.SetFacing(player, Facing::Down);
+  view_.MovePicture(PictureOf(player), CellToTwips(home.x), CellToTwips(home.y));
+  state_.players[player].cell = home;
 }
 
 void Playfield::ResetField() {
-  ResetWhite();
-  ResetBlack();
-  state_.ChargeX = kCentre.x;
-  state_.ChargeY = kCentre.y;
+  for (const Player player : kPlayers) Reset(player);
+  state_.charge = kCentre;
   view_.MovePicture(Picture::Charge, CellToTwips(kCentre.x), CellToTwips(kCentre.y));
 }
 
-void Playfield::HitWhite() {
-  --state_.WhiteStock;
-  state_.WhiteBlink = kBlinkTicksAfterHit;
-  ResetWhite();
-}
-
-void Playfield::HitBlack() {
-  --state_.BlackStock;
-  state_.BlackBlink = kBlinkTicksAfterHit;
-  ResetBlack();
+void Playfield::Hit(Player player) {
+  PlayerState& hit = state_.players[player];
+  --hit.stock;
+  hit.blink = kBlinkTicksAfterHit;
+  Reset(player);
 }
 
 void Playfield::PlaceCharge(std::int16_t x, std::int16_t y) {
@@ -76,62 +51,40 @@ void Playfield::PlaceCharge(std::int16_t x, std::int16_t y) {
   if (x > kLastColumn) x = kLastColumn - 1;
   if (y < 0) y = 1;
   if (y > kLastRow) y = kLastRow - 1;
-  state_.ChargeX = x;
-  state_.ChargeY = y;
+  state_.charge = {x, y};
   view_.MovePicture(Picture::Charge, CellToTwips(x), CellToTwips(y));
 
-  if (x == state_.WhiteX && y == state_.WhiteY && state_.WhiteBlink == 0) HitWhite();
-  if (x == state_.BlackX && y == state_.BlackY && state_.BlackBlink == 0) HitBlack();
+  // White's crush may send him home; Black's test then sees where White went.
+  for (const Player player : kPlayers) {
+    const PlayerState& under = state_.players[player];
+    if (under.cell == state_.charge && under.blink == 0) Hit(player);
+  }
 }
 
 void Playfield::CentreCharge() { PlaceCharge(kCentre.x, kCentre.y); }
 
-void Playfield::MoveWhite(std::int16_t keyCode) {
-  static constexpr Mover kWhite{&GameState::WhiteX,
-                                &GameState::WhiteY,
-                                &GameState::BlackX,
-                                &GameState::BlackY,
-                                Player::White,
-                                Picture::White,
-                                0};
-  Move(kWhite, keyCode);
-}
-
-void Playfield::MoveBlack(std::int16_t keyCode) {
-  static constexpr Mover kBlack{&GameState::BlackX, &GameState::BlackY, &GameState::WhiteX,
-                                &GameState::WhiteY, Player::Black,      Picture::Black,
-                                kKeysPerPlayer};
-  Move(kBlack, keyCode);
-}
-
-void Playfield::Move(const Mover& mover, std::int16_t keyCode) {
-  // The player's keys are up, left, right, down in the table; where one code stands for two
-  // directions, the first wins.
-  const auto keys = std::span(keys_).subspan(mover.firstKey, kKeysPerPlayer);
+void Playfield::Move(Player player, std::int16_t keyCode) {
+  // The player's keys are up, left, right, down in the table, White's first; where one code
+  // stands for two directions, the first wins.
+  const auto keys = std::span(keys_).subspan(IndexOf(player) * kKeysPerPlayer, kKeysPerPlayer);
   const auto key = std::ranges::find(keys, keyCode);
   if (key == keys.end()) return;
   const auto facingIndex = static_cast<std::size_t>(key - keys.begin());
   const Direction direction = kDirections[facingIndex];
 
-  std::int16_t& x = state_.*mover.x;
-  std::int16_t& y = state_.*mover.y;
-  const std::int16_t nextX = Plus(x, direction.dx);
-  const std::int16_t nextY = Plus(y, direction.dy);
+  Cell& cell = state_.players[player].cell;
+  const Cell next{Plus(cell.x, direction.dx), Plus(cell.y, direction.dy)};
 
   // The other player blocks the way, blinking or not: then the player only turns.
-  const bool blocked = state_.*mover.otherX == nextX && state_.*mover.otherY == nextY;
-  if (!blocked) {
-    if (IsInsideField(nextX, nextY)) {
-      x = nextX;
-      y = nextY;
-    }
+  if (state_.players[Opponent(player)].cell != next) {
+    if (IsInsideField(next.x, next.y)) cell = next;
     // Also covers a player who stands on the charge at the edge and pushes from under it.
-    if (state_.ChargeX == x && state_.ChargeY == y) {
-      PlaceCharge(Plus(state_.ChargeX, direction.dx), Plus(state_.ChargeY, direction.dy));
+    if (state_.charge == cell) {
+      PlaceCharge(Plus(state_.charge.x, direction.dx), Plus(state_.charge.y, direction.dy));
     }
-    view_.MovePicture(mover.picture, CellToTwips(x), CellToTwips(y));
+    view_.MovePicture(PictureOf(player), CellToTwips(cell.x), CellToTwips(cell.y));
   }
-  view_.SetFacing(mover.player, static_cast<Facing>(facingIndex));
+  view_.SetFacing(player, static_cast<Facing>(facingIndex));
 }
 
 }  // namespace zelkomi::game

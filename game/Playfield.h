@@ -4,6 +4,7 @@
 
 #include "game/GameState.h"
 #include "game/GameView.h"
+#include "game/Player.h"
 #include "settings/SettingsRecord.h"
 
 namespace zelkomi::game {
@@ -18,22 +19,19 @@ class Playfield {
   const GameState& State() const { return state_; }
   GameState& State() { return state_; }
 
-  void ResetWhite();
-  void ResetBlack();
+  // The player back to his home corner, facing down; never blocked, never a crush.
+  void Reset(Player player);
+  // Both players home and the charge in the centre, crushing nobody.
   void ResetField();
-  void HitWhite();
-  void HitBlack();
+  // One life less, blinking, and back home.
+  void Hit(Player player);
   // Puts the charge on (x, y), bounces it back inside the field and crushes a player under it.
   void PlaceCharge(std::int16_t x, std::int16_t y);
   void CentreCharge();
   // Turn, step and push for the player's four keys; every other code is ignored.
-  void MoveWhite(std::int16_t keyCode);
-  void MoveBlack(std::int16_t keyCode);
+  void Move(Player player, std::int16_t keyCode);
 
  private:
-  struct Mover;
-  void Move(const Mover& mover, std::int16_t keyCode);
-
   GameView& view_;
   const settings::KeyTable& keys_;
   GameState state_;

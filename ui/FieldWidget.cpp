@@ -3,8 +3,6 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
-#include "platform/Twips.h"
-
 namespace zelkomi::ui {
 
 namespace {
@@ -72,13 +70,11 @@ void FieldWidget::SetPictureVisible(game::Picture picture, bool visible) {
   update();
 }
 
-bool FieldWidget::IsPictureVisible(game::Picture picture) const {
-  return PieceOf(picture).visible;
-}
+bool FieldWidget::IsPictureVisible(game::Picture picture) const { return PieceOf(picture).visible; }
 
 void FieldWidget::ShowBars(const game::BlastBars& barsTwips) {
-  bars_ = {ToPixels(barsTwips.FoskVB), ToPixels(barsTwips.FoskHB), ToPixels(barsTwips.FoskV),
-           ToPixels(barsTwips.FoskH)};
+  bars_ = {ToPixels(barsTwips.outerVertical), ToPixels(barsTwips.outerHorizontal),
+           ToPixels(barsTwips.innerVertical), ToPixels(barsTwips.innerHorizontal)};
   barsShown_ = true;
   update();
 }

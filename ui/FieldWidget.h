@@ -11,6 +11,7 @@
 
 #include "game/Field.h"
 #include "game/GameView.h"
+#include "platform/Twips.h"
 
 namespace zelkomi::ui {
 
@@ -18,12 +19,15 @@ inline constexpr QColor kGroundColour{0, 192, 0};
 inline constexpr QColor kRedColour{255, 0, 0};
 inline constexpr QColor kOrangeColour{255, 128, 0};
 
-// The field in pixels: 13 x 9 cells of 32 px.
-inline constexpr int kFieldWidthPixels = 416;
-inline constexpr int kFieldHeightPixels = 288;
+// The field in pixels: 13 x 9 cells of 32 px, 416 x 288.
+inline constexpr int kFieldWidthPixels = game::kFieldWidthTwips / platform::kTwipsPerPixel;
+inline constexpr int kFieldHeightPixels = game::kFieldHeightTwips / platform::kTwipsPerPixel;
+static_assert(kFieldWidthPixels * platform::kTwipsPerPixel == game::kFieldWidthTwips);
+static_assert(kFieldHeightPixels * platform::kTwipsPerPixel == game::kFieldHeightTwips);
 
-// The overlay's box while it held "Message" at start-up, 2535 x 720 twips, was centred on the
-// field; its top-left corner stays there for every later text: (123.5, 120) px.
+// Every message starts at one fixed corner, (123.5, 120) px: where a box of 2535 x 720 twips
+// (the size of "Message" in the overlay's font) sits centred on the field. Short texts so
+// stand left of the centre and long ones reach further right; none is centred afresh.
 inline constexpr double kOverlayLeftTwips = (game::kFieldWidthTwips - 2535) / 2.0;
 inline constexpr double kOverlayTopTwips = (game::kFieldHeightTwips - 720) / 2.0;
 

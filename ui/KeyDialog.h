@@ -16,10 +16,10 @@ class KeyCaptureBox;
 // list, bring the focus to the box below it and press a key; its Windows key code goes
 // into the settings' key table at once. Only the Close button closes it: Enter and Escape
 // are keys like any other here. Build one each time it opens and run it with exec().
-class FoskKey : public QDialog {
+class KeyDialog : public QDialog {
  public:
-  FoskKey(settings::SettingsRecord& settings, QWidget* parent = nullptr);
-  ~FoskKey() override;
+  KeyDialog(settings::SettingsRecord& settings, QWidget* parent = nullptr);
+  ~KeyDialog() override;
 
   // What the box's label says, exactly: the code, and the prompt while the box waits.
   const QString& LabelText() const;

@@ -21,30 +21,22 @@
 #include "ui/FieldWidget.h"
 #include "ui/MessageOverlay.h"
 #include "ui/SettingsDialog.h"
-#include "ui/TracingView.h"
+#include "ui/Utf8.h"
 
 namespace zelkomi::ui {
 
 namespace {
 
-constexpr int kTimer1Ms = 1000;
-constexpr int kTimerFoskMs = 1200;
-constexpr int kTimerBlinkMs = 200;
+constexpr int kCountdownMs = 1000;
+constexpr int kBlastEndMs = 1200;
+constexpr int kBlinkMs = 200;
 // The tune is checked twenty times a second while a game runs, so a restart leaves no gap
 // a player hears.
 constexpr int kMusicWatchMs = 50;
 
-QString FromUtf8(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 QPixmap PlayerImage(game::Player player, game::Facing facing) {
   return QPixmap(QString::fromLatin1(
       assets::PlayerPicture(player == game::Player::Black, static_cast<int>(facing))));
-}
-
-game::Picture PictureOf(game::Player player) {
-  return player == game::Player::White ? game::Picture::White : game::Picture::Black;
 }
 
 QTimer* MakeTimer(QObject* owner, const char* name, int intervalMs) {
@@ -58,8 +50,12 @@ QTimer* MakeTimer(QObject* owner, const char* name, int intervalMs) {
 
 }  // namespace
 
-Fosk::Fosk(settings::SettingsRecord& settings, std::string appFolder, CloseAction onClose)
-    : settings_(settings), appFolder_(std::move(appFolder)), onClose_(std::move(onClose)) {
+MainWindow::MainWindow(settings::SettingsRecord& settings, std::string appFolder,
+                       platform::MusicCommands music, CloseAction onClose)
+    : settings_(settings),
+      appFolder_(std::move(appFolder)),
+      music_(std::move(music)),
+      onClose_(std::move(onClose)) {
   // A fixed frame with a close box and a minimise button, but no maximise button.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -79,19 +75,17 @@ Fosk::Fosk(settings::SettingsRecord& settings, std::string appFolder, CloseActio
   overlay_ = new MessageOverlay(*field_, this);
   BuildTimers();
 
-  trace_ = TracingView::FromEnvironment(*this);
-  control_ = std::make_unique<game::GameControl>(
-      trace_ ? static_cast<game::GameView&>(*trace_) : *this, settings_);
+  control_ = std::make_unique<game::GameControl>(*this, settings_);
 
-  platform::MusicOpen(appFolder_ + std::string(platform::kMusicFileName), platform::kMusicAlias);
+  music_.Open(appFolder_ + std::string(platform::kMusicFileName), platform::kMusicAlias);
   control_->OnLoad();
 
   qApp->installEventFilter(this);
 }
 
-Fosk::~Fosk() = default;
+MainWindow::~MainWindow() = default;
 
-void Fosk::BuildMenu() {
+void MainWindow::BuildMenu() {
   QMenu* game = menuBar()->addMenu(FromUtf8(game::kMenuGame));
   startAction_ = game->addAction(FromUtf8(game::kCaptionStart));
   startAction_->setShortcut(QKeySequence(Qt::Key_F2));
@@ -101,7 +95,7 @@ void Fosk::BuildMenu() {
   // The dialog is modal and built afresh from the settings each time; the window's timers
   // run on beneath it.
   connect(settingsAction_, &QAction::triggered, this, [this] {
-    FoskSet dialog(settings_, this);
+    SettingsDialog dialog(settings_, this);
     dialog.exec();
   });
   game->addSeparator();
@@ -110,73 +104,74 @@ void Fosk::BuildMenu() {
   menuBar()->setFocusPolicy(Qt::NoFocus);
 }
 
-void Fosk::BuildTimers() {
-  timer1_ = MakeTimer(this, "Timer1", kTimer1Ms);
-  timerFosk_ = MakeTimer(this, "TimerFosk", kTimerFoskMs);
-  timerBlink_ = MakeTimer(this, "TimerBlink", kTimerBlinkMs);
+void MainWindow::BuildTimers() {
+  // The object names are the ones the game's timers have always had; tests find them by these.
+  countdown_ = MakeTimer(this, "Timer1", kCountdownMs);
+  blastEnd_ = MakeTimer(this, "TimerFosk", kBlastEndMs);
+  blink_ = MakeTimer(this, "TimerBlink", kBlinkMs);
   musicWatch_ = MakeTimer(this, "MusicWatch", kMusicWatchMs);
-  connect(timer1_, &QTimer::timeout, this, [this] { control_->OnTimer1Tick(); });
-  connect(timerFosk_, &QTimer::timeout, this, [this] { control_->OnTimerFoskTick(); });
-  connect(timerBlink_, &QTimer::timeout, this, [this] { control_->OnTimerBlinkTick(); });
+  connect(countdown_, &QTimer::timeout, this, [this] { control_->OnCountdownTick(); });
+  connect(blastEnd_, &QTimer::timeout, this, [this] { control_->OnBlastEndTick(); });
+  connect(blink_, &QTimer::timeout, this, [this] { control_->OnBlinkTick(); });
   connect(musicWatch_, &QTimer::timeout, this, [this] { control_->OnMusicWatchTick(); });
-  timerBlink_->start();
+  blink_->start();
 }
 
-QTimer& Fosk::TimerOf(game::Timer timer) const {
+QTimer& MainWindow::TimerOf(game::Timer timer) const {
   switch (timer) {
-    case game::Timer::Timer1: return *timer1_;
-    case game::Timer::TimerFosk: return *timerFosk_;
+    case game::Timer::Countdown: return *countdown_;
+    case game::Timer::BlastEnd: return *blastEnd_;
     case game::Timer::MusicWatch: return *musicWatch_;
   }
-  return *timer1_;
+  return *countdown_;
 }
 
-void Fosk::MovePicture(game::Picture picture, int leftTwips, int topTwips) {
-  field_->MovePicture(picture, QPointF(platform::TwipsToPixels(leftTwips),
-                                       platform::TwipsToPixels(topTwips)));
+void MainWindow::MovePicture(game::Picture picture, int leftTwips, int topTwips) {
+  field_->MovePicture(
+      picture, QPointF(platform::TwipsToPixels(leftTwips), platform::TwipsToPixels(topTwips)));
 }
 
-void Fosk::SetFacing(game::Player player, game::Facing facing) {
+void MainWindow::SetFacing(game::Player player, game::Facing facing) {
   field_->SetImage(PictureOf(player), PlayerImage(player, facing));
 }
 
-bool Fosk::IsPlayerVisible(game::Player player) const {
+bool MainWindow::IsPlayerVisible(game::Player player) const {
   return field_->IsPictureVisible(PictureOf(player));
 }
 
-void Fosk::SetPlayerVisible(game::Player player, bool visible) {
+void MainWindow::SetPlayerVisible(game::Player player, bool visible) {
   field_->SetPictureVisible(PictureOf(player), visible);
 }
 
-void Fosk::ShowBlastBars(const game::BlastBars& bars) { field_->ShowBars(bars); }
+void MainWindow::ShowBlastBars(const game::BlastBars& bars) { field_->ShowBars(bars); }
 
-void Fosk::HideBlastBars() { field_->HideBars(); }
+void MainWindow::HideBlastBars() { field_->HideBars(); }
 
-void Fosk::PlayBlastSound() {
+void MainWindow::PlayBlastSound() {
   platform::PlayBlastSound(appFolder_ + std::string(platform::kBlastFileName));
 }
 
-void Fosk::SetTitle(const std::string& title) { setWindowTitle(QString::fromStdString(title)); }
+void MainWindow::SetTitle(const std::string& title) {
+  setWindowTitle(QString::fromStdString(title));
+}
 
-void Fosk::SetStartCaption(const std::string& caption) {
+void MainWindow::SetStartCaption(const std::string& caption) {
   startAction_->setText(QString::fromStdString(caption));
 }
 
-void Fosk::SetSettingsEnabled(bool enabled) { settingsAction_->setEnabled(enabled); }
+void MainWindow::SetSettingsEnabled(bool enabled) { settingsAction_->setEnabled(enabled); }
 
-void Fosk::ShowMessage(const std::string& text, std::int16_t seconds) {
+void MainWindow::ShowMessage(const std::string& text, std::int16_t seconds) {
   overlay_->Show(QString::fromStdString(text), seconds);
 }
 
-void Fosk::OnTimerMsgTick() { overlay_->OnTimerMsgTick(); }
-
-void Fosk::ShowExclamationBox(const std::string& text, const std::string& title) {
-  QMessageBox box(QMessageBox::Warning, QString::fromStdString(title),
-                  QString::fromStdString(text), QMessageBox::Ok, this);
+void MainWindow::ShowExclamationBox(const std::string& text, const std::string& title) {
+  QMessageBox box(QMessageBox::Warning, QString::fromStdString(title), QString::fromStdString(text),
+                  QMessageBox::Ok, this);
   box.exec();
 }
 
-void Fosk::SetTimerEnabled(game::Timer timer, bool enabled) {
+void MainWindow::SetTimerEnabled(game::Timer timer, bool enabled) {
   QTimer& target = TimerOf(timer);
   if (!enabled) {
     target.stop();
@@ -185,20 +180,20 @@ void Fosk::SetTimerEnabled(game::Timer timer, bool enabled) {
   }
 }
 
-void Fosk::MusicPlayFromStart() { platform::MusicPlayFromStart(platform::kMusicAlias); }
+void MainWindow::MusicPlayFromStart() { music_.PlayFromStart(platform::kMusicAlias); }
 
-void Fosk::MusicStop() { platform::MusicStop(platform::kMusicAlias); }
+void MainWindow::MusicStop() { music_.Stop(platform::kMusicAlias); }
 
-bool Fosk::MusicIsStopped() { return platform::MusicIsStopped(platform::kMusicAlias); }
+bool MainWindow::MusicIsStopped() { return music_.IsStopped(platform::kMusicAlias); }
 
-void Fosk::closeEvent(QCloseEvent* event) {
-  platform::MusicStop(platform::kMusicAlias);
-  platform::MusicClose(platform::kMusicAlias);
+void MainWindow::closeEvent(QCloseEvent* event) {
+  music_.Stop(platform::kMusicAlias);
+  music_.Close(platform::kMusicAlias);
   if (onClose_) onClose_();
   event->accept();
 }
 
-bool Fosk::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
       static_cast<QWidget*>(watched)->window() == this) {
     control_->OnKeyDown(platform::VirtualKeyCode(*static_cast<QKeyEvent*>(event)));

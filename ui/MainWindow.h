@@ -7,6 +7,7 @@
 
 #include "game/GameControl.h"
 #include "game/GameView.h"
+#include "platform/Music.h"
 #include "settings/SettingsRecord.h"
 
 class QAction;
@@ -16,20 +17,21 @@ namespace zelkomi::ui {
 
 class FieldWidget;
 class MessageOverlay;
-class TracingView;
 
 // What a close does once the music is stopped and closed: the program saves the settings and
 // ends the process there and then; a test only notes that it ran.
 using CloseAction = std::function<void()>;
 
-// The main window "Fosk": the field, the game menu and the window's timers. It only shows
-// what the game asks and passes the player's input on; every rule lives in GameControl.
-class Fosk : public QMainWindow, public game::GameView {
+// The main window: the field, the game menu and the window's timers. It only shows what the
+// game asks and passes the player's input on; every rule lives in GameControl.
+class MainWindow : public QMainWindow, public game::GameView {
  public:
   // Builds the window sized, green and with the pieces on their start cells, and opens the
-  // music; the caller has loaded the settings and centres and shows the window.
-  Fosk(settings::SettingsRecord& settings, std::string appFolder, CloseAction onClose);
-  ~Fosk() override;
+  // music through the given device; the caller has loaded the settings and centres and
+  // shows the window.
+  MainWindow(settings::SettingsRecord& settings, std::string appFolder,
+             platform::MusicCommands music, CloseAction onClose);
+  ~MainWindow() override;
 
   void MovePicture(game::Picture picture, int leftTwips, int topTwips) override;
   void SetFacing(game::Player player, game::Facing facing) override;
@@ -50,10 +52,9 @@ class Fosk : public QMainWindow, public game::GameView {
 
   // The handlers behind the timers, for tests that tick them without waiting.
   game::GameControl& Control() { return *control_; }
-  void OnTimerMsgTick();
 
   FieldWidget& Field() const { return *field_; }
-  const MessageOverlay& Overlay() const { return *overlay_; }
+  MessageOverlay& Overlay() const { return *overlay_; }
   QAction& StartAction() const { return *startAction_; }
   QAction& SettingsAction() const { return *settingsAction_; }
   QAction& ExitAction() const { return *exitAction_; }
@@ -70,17 +71,17 @@ class Fosk : public QMainWindow, public game::GameView {
 
   settings::SettingsRecord& settings_;
   std::string appFolder_;
+  platform::MusicCommands music_;
   CloseAction onClose_;
   FieldWidget* field_ = nullptr;
   MessageOverlay* overlay_ = nullptr;
   QAction* startAction_ = nullptr;
   QAction* settingsAction_ = nullptr;
   QAction* exitAction_ = nullptr;
-  QTimer* timer1_ = nullptr;
-  QTimer* timerFosk_ = nullptr;
-  QTimer* timerBlink_ = nullptr;
+  QTimer* countdown_ = nullptr;
+  QTimer* blastEnd_ = nullptr;
+  QTimer* blink_ = nullptr;
   QTimer* musicWatch_ = nullptr;
-  std::unique_ptr<TracingView> trace_;
   std::unique_ptr<game::GameControl> control_;
 };
 

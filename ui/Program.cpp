@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "platform/MciCommand.h"
+#include "platform/Music.h"
 #include "settings/AppFolder.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
@@ -41,7 +43,8 @@ int RunGame(int& argc, char** argv) {
   // the process with exit(): the settings are saved on that way out too. The usual close
   // saves and ends the process without running this.
   std::atexit([] { settings::SaveSettings(settings::Settings, settings::AppFolder); });
-  Fosk window(settings::Settings, settings::AppFolder, SaveSettingsAndQuit);
+  MainWindow window(settings::Settings, settings::AppFolder,
+                    platform::MusicCommands(platform::MciSendString), SaveSettingsAndQuit);
   CentreOnScreen(window);
   const SignalCloser closeOnSignal(window);
   window.show();

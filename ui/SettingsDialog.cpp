@@ -5,11 +5,14 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <string_view>
 
 #include "assets/pictures/Pictures.h"
+#include "game/DialogTexts.h"
 #include "ui/CentreOnScreen.h"
 #include "ui/DialogFrame.h"
 #include "ui/KeyDialog.h"
+#include "ui/Utf8.h"
 #include "ui/ValueBar.h"
 
 namespace zelkomi::ui {
@@ -18,30 +21,37 @@ namespace {
 
 constexpr QSize kClientSize{267, 207};
 
-// The bars as they were drawn, before the settings are loaded into them.
-constexpr int kTimingMinimum = 5;
-constexpr int kTimingMaximum = 10;
-constexpr int kTimingLargeStep = 1;
-constexpr int kDesignedTiming = 5;
-constexpr int kStockMinimum = 1;
-constexpr int kStockMaximum = 30;
-constexpr int kStockLargeStep = 5;
-constexpr int kDesignedStock = 5;
-constexpr int kDesignedTimeMinimum = 0;
-constexpr int kTimeMaximum = 1000;
-constexpr int kTimeLargeStep = 100;
-constexpr int kDesignedTime = 600;
+// One bar of the dialog with the label above it. The label's access key leads to the bar.
+struct BarLayout {
+  SettingsDialog::Bar bar;
+  const char* labelName;
+  const char* barName;
+  int labelTop;  // the bar lies 24 px below its label's top
+  int minimum;
+  int maximum;
+  int largeStep;
+  int initialValue;  // what the bar holds before the settings are loaded into it
+  std::string_view caption;
+  std::string_view unit;
+  std::int16_t settings::SettingsRecord::*setting;
+};
 
-QString TimingText(int seconds) {
-  return QStringLiteral("爆発までの時間(&T&ﾀ)：") + QString::number(seconds) + QStringLiteral("秒");
+// The time bar's minimum of 0 is only where it starts: the other two bars set it.
+constexpr std::array<BarLayout, 3> kBars{{
+    {SettingsDialog::Bar::Timing, "LTiming", "STiming", 8, 5, 10, 1, 5, game::kTimingCaption,
+     game::kSecondsUnit, &settings::SettingsRecord::BlastInterval},
+    {SettingsDialog::Bar::Stock, "LStock", "SStock", 56, 1, 30, 5, 5, game::kStockCaption, "",
+     &settings::SettingsRecord::Stock},
+    {SettingsDialog::Bar::Time, "LTime", "STime", 104, 0, 1000, 100, 600, game::kTimeCaption,
+     game::kSecondsUnit, &settings::SettingsRecord::TimeLimit},
+}};
+
+constexpr const BarLayout& LayoutOf(SettingsDialog::Bar bar) {
+  return kBars[static_cast<std::size_t>(bar)];
 }
 
-QString StockText(int stock) {
-  return QStringLiteral("ストック数(&S&ｽ)：") + QString::number(stock);
-}
-
-QString TimeText(int seconds) {
-  return QStringLiteral("制限時間(&I&ｾ)：") + QString::number(seconds) + QStringLiteral("秒");
+QString LabelText(const BarLayout& layout, int value) {
+  return FromUtf8(layout.caption) + QString::number(value) + FromUtf8(layout.unit);
 }
 
 // A label of the dialog; the texts are shown as they are, never read as markup.
@@ -55,8 +65,8 @@ QLabel* MakeLabel(QWidget& parent, const char* name, const QRect& place, const Q
 }
 
 QPushButton* MakeButton(QWidget& parent, const char* name, const QRect& place,
-                        const QString& caption) {
-  auto* button = new QPushButton(caption, &parent);
+                        std::string_view caption) {
+  auto* button = new QPushButton(FromUtf8(caption), &parent);
   Place(*button, name, place);
   return button;
 }
@@ -68,56 +78,51 @@ QLabel* MakePicture(QWidget& parent, const char* name, const QRect& place, const
   return picture;
 }
 
-std::int16_t ToSetting(int barValue) { return static_cast<std::int16_t>(barValue); }
-
 }  // namespace
 
-FoskSet::FoskSet(settings::SettingsRecord& settings, QWidget* parent)
+SettingsDialog::SettingsDialog(settings::SettingsRecord& settings, QWidget* parent)
     : QDialog(parent), settings_(settings) {
   MakeFixedDialog(*this, kClientSize);
-  setWindowTitle(QStringLiteral("設定"));
+  setWindowTitle(FromUtf8(game::kSettingsTitle));
   setWindowIcon(QIcon(QPixmap(QString::fromLatin1(assets::kChargePicture))));
   BuildControls();
   Load();
 }
 
+QScrollBar& SettingsDialog::BarOf(Bar bar) const { return *bars_[static_cast<std::size_t>(bar)]; }
+
 // The controls in the order the focus visits them; the labels pass an access key on to the
 // bar below them.
-void FoskSet::BuildControls() {
-  timingLabel_ = MakeLabel(*this, "LTiming", {8, 8, 185, 26}, TimingText(kDesignedTiming));
-  timing_ = new ValueBar(kTimingMinimum, kTimingMaximum, kTimingLargeStep, kDesignedTiming, this);
-  Place(*timing_, "STiming", {8, 32, 185, 18});
-  timingLabel_->setBuddy(timing_);
+void SettingsDialog::BuildControls() {
+  for (const BarLayout& layout : kBars) {
+    const auto index = static_cast<std::size_t>(layout.bar);
+    labels_[index] = MakeLabel(*this, layout.labelName, {8, layout.labelTop, 185, 26},
+                               LabelText(layout, layout.initialValue));
+    auto* bar =
+        new ValueBar(layout.minimum, layout.maximum, layout.largeStep, layout.initialValue, this);
+    Place(*bar, layout.barName, {8, layout.labelTop + 24, 185, 18});
+    labels_[index]->setBuddy(bar);
+    bars_[index] = bar;
+    connect(bar, &QScrollBar::valueChanged, this,
+            [this, which = layout.bar] { OnBarChanged(which); });
+  }
 
-  stockLabel_ = MakeLabel(*this, "LStock", {8, 56, 185, 26}, StockText(kDesignedStock));
-  stock_ = new ValueBar(kStockMinimum, kStockMaximum, kStockLargeStep, kDesignedStock, this);
-  Place(*stock_, "SStock", {8, 80, 185, 18});
-  stockLabel_->setBuddy(stock_);
-
-  timeLabel_ = MakeLabel(*this, "LTime", {8, 104, 185, 26}, TimeText(kDesignedTime));
-  time_ = new ValueBar(kDesignedTimeMinimum, kTimeMaximum, kTimeLargeStep, kDesignedTime, this);
-  Place(*time_, "STime", {8, 128, 185, 18});
-  timeLabel_->setBuddy(time_);
-
-  QLabel* record = MakeLabel(*this, "Label1", {8, 152, 257, 25}, QStringLiteral("対戦成績"));
+  QLabel* record = MakeLabel(*this, "Label1", {8, 152, 257, 25}, FromUtf8(game::kMatchRecord));
   record->adjustSize();  // the label fits itself to its text, keeping its corner
   MakePicture(*this, "W", {72, 152, 32, 32}, assets::PlayerPicture(false, assets::kFacingDown));
   MakePicture(*this, "B", {120, 152, 32, 32}, assets::PlayerPicture(true, assets::kFacingDown));
   whiteWins_ = MakeLabel(*this, "WWin", {72, 184, 33, 17}, QStringLiteral("0"),
                          Qt::AlignRight | Qt::AlignTop);
-  MakeLabel(*this, "Label3", {104, 184, 17, 17}, QStringLiteral("："));
+  MakeLabel(*this, "Label3", {104, 184, 17, 17}, FromUtf8(game::kWinsSeparator));
   blackWins_ = MakeLabel(*this, "BWin", {120, 184, 33, 17}, QStringLiteral("0"));
 
-  QPushButton* ok = MakeButton(*this, "OK", {200, 8, 57, 33}, QStringLiteral("&OK"));
+  QPushButton* ok = MakeButton(*this, "OK", {200, 8, 57, 33}, game::kOkCaption);
   ok->setDefault(true);
-  QPushButton* cancel = MakeButton(*this, "Cancel", {200, 48, 57, 33}, QStringLiteral("&ｷｬﾝｾﾙ"));
-  QPushButton* clear = MakeButton(*this, "Clear_", {200, 88, 57, 33}, QStringLiteral("&ｸﾘｱ"));
+  QPushButton* cancel = MakeButton(*this, "Cancel", {200, 48, 57, 33}, game::kCancelCaption);
+  QPushButton* clear = MakeButton(*this, "Clear_", {200, 88, 57, 33}, game::kClearCaption);
   QPushButton* customize =
-      MakeButton(*this, "Customize", {200, 128, 57, 33}, QStringLiteral("ｷｰ&ｶｽﾀﾏｲｽﾞ"));
+      MakeButton(*this, "Customize", {200, 128, 57, 33}, game::kCustomizeCaption);
 
-  connect(timing_, &QScrollBar::valueChanged, this, [this] { OnTimingChanged(); });
-  connect(stock_, &QScrollBar::valueChanged, this, [this] { OnStockChanged(); });
-  connect(time_, &QScrollBar::valueChanged, this, [this] { OnTimeChanged(); });
   connect(ok, &QPushButton::clicked, this, [this] { OnOk(); });
   // Escape rejects the dialog as this button does.
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -125,53 +130,46 @@ void FoskSet::BuildControls() {
   connect(customize, &QPushButton::clicked, this, [this] { OnCustomize(); });
 }
 
-// The time bar's minimum comes first, from the bars as drawn; the interval and the stock
-// then raise it to its final value before the time limit goes in, so a stored time limit
-// that fits its game is taken as it is. A value outside a bar's range ends up at the
+// The time bar's minimum comes first, from the bars' initial values; the interval and the
+// stock then raise it to its final value before the time limit goes in, so a stored time
+// limit that fits its game is taken as it is. A value outside a bar's range ends up at the
 // nearer end of the bar.
-void FoskSet::Load() {
+void SettingsDialog::Load() {
   UpdateTimeMinimum();
   ShowBarsAndWins();
-  timing_->setFocus(Qt::OtherFocusReason);
+  BarOf(Bar::Timing).setFocus(Qt::OtherFocusReason);
   CentreOnScreen(*this);
 }
 
-void FoskSet::ShowBarsAndWins() {
-  timing_->setValue(settings_.BlastInterval);
-  stock_->setValue(settings_.Stock);
-  time_->setValue(settings_.TimeLimit);
+// The bars in the order of the table (interval, stock, time limit), each change running its
+// handler; then the win counts.
+void SettingsDialog::ShowBarsAndWins() {
+  for (const BarLayout& layout : kBars) BarOf(layout.bar).setValue(settings_.*layout.setting);
   whiteWins_->setText(QString::number(settings_.WhiteWins));
   blackWins_->setText(QString::number(settings_.BlackWins));
 }
 
-void FoskSet::OnTimingChanged() {
-  timingLabel_->setText(TimingText(timing_->value()));
-  UpdateTimeMinimum();
+void SettingsDialog::OnBarChanged(Bar bar) {
+  labels_[static_cast<std::size_t>(bar)]->setText(LabelText(LayoutOf(bar), BarOf(bar).value()));
+  if (bar != Bar::Time) UpdateTimeMinimum();
 }
-
-void FoskSet::OnStockChanged() {
-  stockLabel_->setText(StockText(stock_->value()));
-  UpdateTimeMinimum();
-}
-
-void FoskSet::OnTimeChanged() { timeLabel_->setText(TimeText(time_->value())); }
 
 // The time limit leaves room for two blasts for every life of the stock. A minimum above the
 // limit pulls the limit up with it (and its label follows); a lower one leaves it alone.
-void FoskSet::UpdateTimeMinimum() { time_->setMinimum(timing_->value() * stock_->value() * 2); }
+void SettingsDialog::UpdateTimeMinimum() {
+  BarOf(Bar::Time).setMinimum(BarOf(Bar::Timing).value() * BarOf(Bar::Stock).value() * 2);
+}
 
-void FoskSet::OnOk() {
-  settings_.BlastInterval = ToSetting(timing_->value());
-  settings_.Stock = ToSetting(stock_->value());
-  settings_.TimeLimit = ToSetting(time_->value());
+void SettingsDialog::OnOk() {
+  for (const BarLayout& layout : kBars) {
+    settings_.*layout.setting = static_cast<std::int16_t>(BarOf(layout.bar).value());
+  }
   accept();
 }
 
-void FoskSet::OnClear() {
-  QMessageBox question(QMessageBox::Question, QStringLiteral("データクリア"),
-                       QStringLiteral("データと設定が最初の状態に戻ります。") + QLatin1Char('\n') +
-                           QStringLiteral("初期化してもよろしいですか？"),
-                       QMessageBox::Yes | QMessageBox::No, this);
+void SettingsDialog::OnClear() {
+  QMessageBox question(QMessageBox::Question, FromUtf8(game::kClearBoxTitle),
+                       FromUtf8(game::kClearBoxText), QMessageBox::Yes | QMessageBox::No, this);
   question.setDefaultButton(QMessageBox::Yes);
   if (question.exec() != QMessageBox::Yes) return;
   // The whole record goes back to its first state at once: Cancel cannot bring it back.
@@ -179,8 +177,8 @@ void FoskSet::OnClear() {
   ShowBarsAndWins();
 }
 
-void FoskSet::OnCustomize() {
-  FoskKey keys(settings_, this);
+void SettingsDialog::OnCustomize() {
+  KeyDialog keys(settings_, this);
   keys.exec();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <array>
 
 #include "settings/SettingsRecord.h"
 
@@ -14,29 +15,28 @@ namespace zelkomi::ui {
 // customisation. Build one from the settings each time it opens and run it with exec().
 // The bars are a working copy that only OK stores; Clear and the key dialog change the
 // settings at once, and Cancel (or Escape, or a close by the window manager) keeps that.
-class FoskSet : public QDialog {
+class SettingsDialog : public QDialog {
  public:
-  FoskSet(settings::SettingsRecord& settings, QWidget* parent = nullptr);
+  SettingsDialog(settings::SettingsRecord& settings, QWidget* parent = nullptr);
+
+  // The bars, in the order of the dialog from the top.
+  enum class Bar { Timing, Stock, Time };
 
  private:
   void BuildControls();
   void Load();
-  void OnTimingChanged();
-  void OnStockChanged();
-  void OnTimeChanged();
+  void OnBarChanged(Bar bar);
   void UpdateTimeMinimum();
   void ShowBarsAndWins();
   void OnOk();
   void OnClear();
   void OnCustomize();
 
+  QScrollBar& BarOf(Bar bar) const;
+
   settings::SettingsRecord& settings_;
-  QLabel* timingLabel_ = nullptr;
-  QScrollBar* timing_ = nullptr;
-  QLabel* stockLabel_ = nullptr;
-  QScrollBar* stock_ = nullptr;
-  QLabel* timeLabel_ = nullptr;
-  QScrollBar* time_ = nullptr;
+  std::array<QLabel*, 3> labels_{};
+  std::array<QScrollBar*, 3> bars_{};
   QLabel* whiteWins_ = nullptr;
   QLabel* blackWins_ = nullptr;
 };

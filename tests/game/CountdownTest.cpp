@@ -11,8 +11,8 @@ using CountdownTest = GameControlFixture;
 TEST_F(CountdownTest, EachTickWritesTheTimeLeftIntoTheTitle) {
   StartGame();
   view.message.clear();
-  control.OnTimer1Tick();
-  EXPECT_EQ(State().TimeLeft, 599);
+  control.OnCountdownTick();
+  EXPECT_EQ(State().timeLeft, 599);
   EXPECT_EQ(view.title, "Zelkomi\u3000残り：599秒");
   EXPECT_EQ(view.message, "");  // no number on the overlay before the last ten seconds
 }
@@ -24,7 +24,7 @@ TEST_F(CountdownTest, TheLastTenSecondsShowOnTheOverlayWithALeadingSpace) {
   std::vector<std::string> numbers;
   for (int i = 0; i < 12; ++i) {
     view.message.clear();
-    control.OnTimer1Tick();
+    control.OnCountdownTick();
     if (!view.message.empty()) {
       numbers.push_back(view.message);
       EXPECT_EQ(view.messageSeconds, 1);
@@ -50,15 +50,15 @@ TEST_P(BlastScheduleTest, BlastsComeAtEveryPositiveMultipleOfTheInterval) {
   settings.Stock = 30000;  // nobody runs out of lives
   StartGame();
   std::vector<int> blasts;
-  while (view.TimerOn(Timer::Timer1)) {
+  while (view.TimerOn(Timer::Countdown)) {
     const int soundsBefore = view.blastSounds;
-    control.OnTimer1Tick();
-    control.OnTimerFoskTick();
-    if (view.blastSounds != soundsBefore) blasts.push_back(State().TimeLeft);
+    control.OnCountdownTick();
+    control.OnBlastEndTick();
+    if (view.blastSounds != soundsBefore) blasts.push_back(State().timeLeft);
   }
   EXPECT_EQ(blasts, c.blastsAtTimeLeft);
   EXPECT_EQ(static_cast<int>(blasts.size()), (c.timeLimit - 1) / c.interval);
-  EXPECT_EQ(State().TimeLeft, 0);
+  EXPECT_EQ(State().timeLeft, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Schedules, BlastScheduleTest,
@@ -73,10 +73,10 @@ TEST_F(CountdownTest, WithTheDefaultsTheFirstBlastComesAfterFiveSecondsAndThereA
   StartGame();
   int blasts = 0;
   int firstBlastAfter = 0;
-  for (int second = 1; view.TimerOn(Timer::Timer1); ++second) {
+  for (int second = 1; view.TimerOn(Timer::Countdown); ++second) {
     const int before = view.blastSounds;
-    control.OnTimer1Tick();
-    control.OnTimerFoskTick();
+    control.OnCountdownTick();
+    control.OnBlastEndTick();
     if (view.blastSounds != before && blasts++ == 0) firstBlastAfter = second;
   }
   EXPECT_EQ(firstBlastAfter, 5);
@@ -87,9 +87,9 @@ TEST_F(CountdownTest, ANumberAndABlastInOneTickComeInOrder) {
   settings.TimeLimit = 11;
   StartGame();
   Place({0, 0}, {12, 8}, {6, 4});
-  control.OnTimer1Tick();
+  control.OnCountdownTick();
   const std::vector<std::string> expected{"title Zelkomi\u3000残り：10秒", "message [ 10] 1",
-                                          "blast sound", "bars on", "TimerFosk on"};
+                                          "blast sound", "bars on", "BlastEnd on"};
   EXPECT_EQ(view.log, expected);
 }
 
@@ -98,10 +98,10 @@ TEST_F(CountdownTest, TheBarsLieInTheChargesRowAndColumn) {
   Place({0, 0}, {12, 8}, {3, 7});
   Tick(5);
   ASSERT_TRUE(view.bars.has_value());
-  const BlastBars expected{.FoskVB = {1470, 0, 420, 4320},
-                           .FoskV = {1500, 0, 360, 4320},
-                           .FoskHB = {0, 3390, 6240, 420},
-                           .FoskH = {0, 3420, 6240, 360}};
+  const BlastBars expected{.outerVertical = {1470, 0, 420, 4320},
+                           .innerVertical = {1500, 0, 360, 4320},
+                           .outerHorizontal = {0, 3390, 6240, 420},
+                           .innerHorizontal = {0, 3420, 6240, 360}};
   EXPECT_EQ(*view.bars, expected);
 }
 
@@ -120,15 +120,15 @@ TEST_P(BlastHitTest, HitsEveryoneInTheChargesRowOrColumnWhoIsNotBlinking) {
   const HitCase& c = GetParam();
   StartGame();
   Place(c.white, c.black, {6, 4});
-  control.Field().State().WhiteBlink = c.whiteBlink;
-  control.Field().State().BlackBlink = c.blackBlink;
+  control.Field().State().players[Player::White].blink = c.whiteBlink;
+  control.Field().State().players[Player::Black].blink = c.blackBlink;
   Tick(5);
-  EXPECT_EQ(State().WhiteStock, c.whiteHit ? 4 : 5);
-  EXPECT_EQ(State().BlackStock, c.blackHit ? 4 : 5);
-  EXPECT_EQ((Cell{State().WhiteX, State().WhiteY}), c.whiteHit ? kWhiteHome : c.white);
-  EXPECT_EQ((Cell{State().BlackX, State().BlackY}), c.blackHit ? kBlackHome : c.black);
-  EXPECT_EQ(State().WhiteBlink, c.whiteHit ? 10 : c.whiteBlink);
-  EXPECT_EQ(State().BlackBlink, c.blackHit ? 10 : c.blackBlink);
+  EXPECT_EQ(State().players[Player::White].stock, c.whiteHit ? 4 : 5);
+  EXPECT_EQ(State().players[Player::Black].stock, c.blackHit ? 4 : 5);
+  EXPECT_EQ(State().players[Player::White].cell, c.whiteHit ? kHome[Player::White] : c.white);
+  EXPECT_EQ(State().players[Player::Black].cell, c.blackHit ? kHome[Player::Black] : c.black);
+  EXPECT_EQ(State().players[Player::White].blink, c.whiteHit ? 10 : c.whiteBlink);
+  EXPECT_EQ(State().players[Player::Black].blink, c.blackHit ? 10 : c.blackBlink);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -158,11 +158,11 @@ TEST_F(CountdownTest, TheEndOfABlastBringsTheChargeBackAndMayCrush) {
   StartGame();
   Place({1, 1}, {6, 4}, {9, 8});  // Black waits on the centre cell, out of the blast's way
   Tick(5);
-  control.OnTimerFoskTick();
+  control.OnBlastEndTick();
   EXPECT_FALSE(view.bars.has_value());
-  EXPECT_FALSE(view.TimerOn(Timer::TimerFosk));
-  EXPECT_EQ((Cell{State().ChargeX, State().ChargeY}), kCentre);
-  EXPECT_EQ(State().BlackStock, 4);
+  EXPECT_FALSE(view.TimerOn(Timer::BlastEnd));
+  EXPECT_EQ(State().charge, kCentre);
+  EXPECT_EQ(State().players[Player::Black].stock, 4);
   EXPECT_TRUE(view.boxes.empty());  // no game-set check here
 }
 
@@ -171,8 +171,8 @@ TEST_F(CountdownTest, ACrushAtTheCentreOnTheLastLifeEndsTheGameAtTheNextBlast) {
   StartGame();
   Place({1, 1}, {6, 4}, {9, 8});
   Tick(5);
-  control.OnTimerFoskTick();
-  ASSERT_EQ(State().BlackStock, 0);
+  control.OnBlastEndTick();
+  ASSERT_EQ(State().players[Player::Black].stock, 0);
   ASSERT_TRUE(view.boxes.empty());
   // Black, now blinking, is safe from the next blast; the game ends at its check.
   Tick(5);
@@ -186,11 +186,11 @@ TEST_F(CountdownTest, PauseDuringABlastLeavesTheChargeWhereItWentOff) {
   Place({0, 0}, {12, 8}, {2, 2});
   Tick(5);
   control.OnStartCommand();  // pause
-  control.OnTimerFoskTick();
+  control.OnBlastEndTick();
   EXPECT_FALSE(view.bars.has_value());
-  EXPECT_EQ((Cell{State().ChargeX, State().ChargeY}), (Cell{2, 2}));
+  EXPECT_EQ(State().charge, (Cell{2, 2}));
   control.OnStartCommand();  // resume
-  EXPECT_EQ((Cell{State().ChargeX, State().ChargeY}), (Cell{2, 2}));
+  EXPECT_EQ(State().charge, (Cell{2, 2}));
 }
 
 TEST_F(CountdownTest, AResumeWithinTheBlastLetsTheChargeReturnAsUsual) {
@@ -199,8 +199,8 @@ TEST_F(CountdownTest, AResumeWithinTheBlastLetsTheChargeReturnAsUsual) {
   Tick(5);
   control.OnStartCommand();  // pause
   control.OnStartCommand();  // resume
-  control.OnTimerFoskTick();
-  EXPECT_EQ((Cell{State().ChargeX, State().ChargeY}), kCentre);
+  control.OnBlastEndTick();
+  EXPECT_EQ(State().charge, kCentre);
 }
 
 TEST_F(CountdownTest, AnIntervalChangedDuringAPauseAppliesAfterResume) {
@@ -212,24 +212,24 @@ TEST_F(CountdownTest, AnIntervalChangedDuringAPauseAppliesAfterResume) {
   int blastAt = 0;
   while (blastAt == 0) {
     const int before = view.blastSounds;
-    control.OnTimer1Tick();
-    if (view.blastSounds != before) blastAt = State().TimeLeft;
+    control.OnCountdownTick();
+    if (view.blastSounds != before) blastAt = State().timeLeft;
   }
   EXPECT_EQ(blastAt, 590);
 }
 
 TEST_F(CountdownTest, ABlinkRunsTenTicksAndEndsVisibleAlsoWhilePaused) {
   StartGame();
-  control.Field().HitBlack();
+  control.Field().Hit(Player::Black);
   control.OnStartCommand();  // pause: blinking goes on
   std::vector<bool> shown;
   for (int i = 0; i < 12; ++i) {
-    control.OnTimerBlinkTick();
+    control.OnBlinkTick();
     shown.push_back(view.visible.at(Player::Black));
   }
   EXPECT_EQ(shown, (std::vector<bool>{false, true, false, true, false, true, false, true, false,
                                       true, true, true}));
-  EXPECT_EQ(State().BlackBlink, 0);
+  EXPECT_EQ(State().players[Player::Black].blink, 0);
   EXPECT_TRUE(view.visible.at(Player::White));
 }
 
@@ -242,10 +242,10 @@ TEST_F(CountdownTest, TimeUpIsADrawThatCountsForNobody) {
   EXPECT_EQ(view.log,
             (std::vector<std::string>{
                 "title Zelkomi\u3000残り：1秒", "message [ 1] 1", "title Zelkomi\u3000終わり",
-                "Timer1 off", "caption スタート(&S&ｽ)", "MusicWatch off", "settings on",
+                "Countdown off", "caption スタート(&S&ｽ)", "MusicWatch off", "settings on",
                 "message [タイムアップ] 3", "box 時間切れ！ / 引き分け", "box closed"}));
   EXPECT_EQ(stateWhileBoxOpen, ControlState::Idle);
-  EXPECT_EQ(State().Playing, 0);
+  EXPECT_FALSE(control.Playing());
   EXPECT_EQ(settings.WhiteWins, 0);
   EXPECT_EQ(settings.BlackWins, 0);
   EXPECT_TRUE(view.musicPlaying);  // the tune plays on to its end
@@ -258,23 +258,23 @@ TEST_F(CountdownTest, OneResultPerGameWhateverTicksWhileTheBoxIsOpen) {
   view.whileBoxOpen = [&] {
     const GameState before = State();
     for (int i = 0; i < 20; ++i) {
-      control.OnTimer1Tick();
-      control.OnTimerFoskTick();
-      control.OnTimerBlinkTick();
+      control.OnCountdownTick();
+      control.OnBlastEndTick();
+      control.OnBlinkTick();
       control.OnKeyDown(kCursorRight);
       control.OnStartCommand();
     }
-    EXPECT_EQ(State().TimeLeft, before.TimeLeft);
-    EXPECT_EQ(State().WhiteStock, before.WhiteStock);
-    EXPECT_EQ(State().BlackStock, before.BlackStock);
-    EXPECT_EQ((Cell{State().ChargeX, State().ChargeY}), (Cell{3, 4}));
+    EXPECT_EQ(State().timeLeft, before.timeLeft);
+    EXPECT_EQ(State().players[Player::White].stock, before.players[Player::White].stock);
+    EXPECT_EQ(State().players[Player::Black].stock, before.players[Player::Black].stock);
+    EXPECT_EQ(State().charge, (Cell{3, 4}));
     EXPECT_FALSE(view.bars.has_value());  // the blast still ends on time
   };
   Tick(5);
   EXPECT_EQ(view.boxes.size(), 1u);
   EXPECT_EQ(settings.WhiteWins, 1);
   EXPECT_EQ(settings.BlackWins, 1);
-  EXPECT_EQ(State().WhiteBlink, 0);  // blinking went on beneath the box
+  EXPECT_EQ(State().players[Player::White].blink, 0);  // blinking went on beneath the box
   EXPECT_EQ(control.Control(), ControlState::Idle);
 }
 

@@ -8,8 +8,8 @@
 #include "game/GameControl.h"
 #include "game/Texts.h"
 #include "settings/SettingsRecord.h"
-#include "tests/game/FakeView.h"
 #include "tests/game/PlayfieldFixture.h"
+#include "tests/support/RecordingView.h"
 
 namespace zelkomi::game::testing {
 
@@ -25,7 +25,7 @@ class GameControlFixture : public ::testing::Test {
   // Runs the countdown for a number of seconds, as Timer1 would while it is enabled.
   void Tick(int seconds) {
     for (int i = 0; i < seconds; ++i) {
-      if (view.TimerOn(Timer::Timer1)) control.OnTimer1Tick();
+      if (view.TimerOn(Timer::Countdown)) control.OnCountdownTick();
     }
   }
 
@@ -38,7 +38,7 @@ class GameControlFixture : public ::testing::Test {
   static std::string Str(std::string_view text) { return std::string(text); }
 
   settings::SettingsRecord settings = settings::kDefaultSettings;
-  FakeView view;
+  testsupport::RecordingView view;
   GameControl control{view, settings};
 };
 

@@ -13,21 +13,21 @@ TEST_F(GameControlTest, StartSetsUpAFullGame) {
   control.OnStartCommand();
   const GameState& state = State();
   EXPECT_EQ(control.Control(), ControlState::Running);
-  EXPECT_EQ(state.Playing, 1);
-  EXPECT_EQ(state.TimeLeft, 600);
-  EXPECT_EQ(state.WhiteStock, 5);
-  EXPECT_EQ(state.BlackStock, 5);
-  EXPECT_EQ(state.WhiteBlink, 0);
-  EXPECT_EQ(state.BlackBlink, 0);
-  EXPECT_EQ((Cell{state.WhiteX, state.WhiteY}), kWhiteHome);
-  EXPECT_EQ((Cell{state.BlackX, state.BlackY}), kBlackHome);
-  EXPECT_EQ((Cell{state.ChargeX, state.ChargeY}), kCentre);
+  EXPECT_TRUE(control.Playing());
+  EXPECT_EQ(state.timeLeft, 600);
+  EXPECT_EQ(state.players[Player::White].stock, 5);
+  EXPECT_EQ(state.players[Player::Black].stock, 5);
+  EXPECT_EQ(state.players[Player::White].blink, 0);
+  EXPECT_EQ(state.players[Player::Black].blink, 0);
+  EXPECT_EQ(state.players[Player::White].cell, kHome[Player::White]);
+  EXPECT_EQ(state.players[Player::Black].cell, kHome[Player::Black]);
+  EXPECT_EQ(state.charge, kCentre);
   EXPECT_EQ(view.title, "Zelkomi\u3000残り：600秒");
   EXPECT_EQ(view.startCaption, "ポーズ(&P&ﾎ)");
   EXPECT_EQ(view.settingsEnabled, false);
   EXPECT_EQ(view.message, "スタート");
   EXPECT_EQ(view.messageSeconds, 3);
-  EXPECT_TRUE(view.TimerOn(Timer::Timer1));
+  EXPECT_TRUE(view.TimerOn(Timer::Countdown));
   EXPECT_TRUE(view.TimerOn(Timer::MusicWatch));
   EXPECT_TRUE(view.musicPlaying);
 }
@@ -35,26 +35,34 @@ TEST_F(GameControlTest, StartSetsUpAFullGame) {
 TEST_F(GameControlTest, StartRunsItsStepsInOrder) {
   view.ClearLog();
   control.OnStartCommand();
-  const std::vector<std::string> expected{
-      "message [スタート] 3", "Timer1 on",    "title Zelkomi\u3000残り：600秒",
-      "show White",           "show Black",   "face White 3",
-      "move White 0,0",       "face Black 3", "move Black 5760,3840",
-      "move Fosk 2880,1920",  "music play",   "caption ポーズ(&P&ﾎ)",
-      "MusicWatch on",        "settings off"};
+  const std::vector<std::string> expected{"message [スタート] 3",
+                                          "Countdown on",
+                                          "title Zelkomi\u3000残り：600秒",
+                                          "show White",
+                                          "show Black",
+                                          "face White 3",
+                                          "move White 0,0",
+                                          "face Black 3",
+                                          "move Black 5760,3840",
+                                          "move Charge 2880,1920",
+                                          "music play",
+                                          "caption ポーズ(&P&ﾎ)",
+                                          "MusicWatch on",
+                                          "settings off"};
   EXPECT_EQ(view.log, expected);
 }
 
 TEST_F(GameControlTest, StartShowsAPlayerThatABlinkLeftHidden) {
   StartGame();
-  control.Field().HitWhite();
-  control.OnTimerBlinkTick();
+  control.Field().Hit(Player::White);
+  control.OnBlinkTick();
   ASSERT_FALSE(view.visible.at(Player::White));
-  control.Field().State().BlackStock = 0;
+  control.Field().State().players[Player::Black].stock = 0;
   control.OnKeyDown(32);
   ASSERT_EQ(control.Control(), ControlState::Idle);
 
   control.OnStartCommand();
-  EXPECT_EQ(State().WhiteBlink, 0);
+  EXPECT_EQ(State().players[Player::White].blink, 0);
   EXPECT_TRUE(view.visible.at(Player::White));
   EXPECT_TRUE(view.visible.at(Player::Black));
 }
@@ -68,14 +76,14 @@ TEST_F(GameControlTest, PauseAndResumeKeepTheGameAsItWas) {
   control.OnStartCommand();
   EXPECT_EQ(control.Control(), ControlState::Paused);
   EXPECT_EQ(view.log,
-            (std::vector<std::string>{"Timer1 off", "caption 再開(&S&ｽ)", "MusicWatch off",
+            (std::vector<std::string>{"Countdown off", "caption 再開(&S&ｽ)", "MusicWatch off",
                                       "settings on", "message [ポーズ] 0", "music stop"}));
-  EXPECT_EQ(State().Playing, 0);
+  EXPECT_FALSE(control.Playing());
   view.ClearLog();
   control.OnStartCommand();
   EXPECT_EQ(control.Control(), ControlState::Running);
   EXPECT_EQ(view.log,
-            (std::vector<std::string>{"Timer1 on", "caption ポーズ(&P&ﾎ)", "MusicWatch on",
+            (std::vector<std::string>{"Countdown on", "caption ポーズ(&P&ﾎ)", "MusicWatch on",
                                       "settings off", "message [再開] 3", "music play"}));
   EXPECT_EQ(State(), before);
 }
@@ -99,7 +107,7 @@ TEST_F(GameControlTest, NoKeyMovesAnythingWhileIdleOrPaused) {
 
 TEST_F(GameControlTest, AKeyOfNeitherPlayerStillRunsTheGameSetCheck) {
   StartGame();
-  control.Field().State().BlackStock = 0;
+  control.Field().State().players[Player::Black].stock = 0;
   control.OnKeyDown(32);
   ASSERT_EQ(view.boxes.size(), 1u);
   EXPECT_EQ(view.boxes[0].text, "白の勝ちです！");
@@ -108,7 +116,7 @@ TEST_F(GameControlTest, AKeyOfNeitherPlayerStillRunsTheGameSetCheck) {
 TEST_F(GameControlTest, ACrushOnTheLastLifeEndsTheGameForTheOtherPlayer) {
   settings.BlackWins = 4;
   StartGame();
-  control.Field().State().WhiteStock = 1;
+  control.Field().State().players[Player::White].stock = 1;
   Place({6, 4}, {8, 4}, {7, 4});
   std::int16_t winsWhileBoxOpen = 0;
   ControlState stateWhileBoxOpen = ControlState::Idle;
@@ -118,7 +126,7 @@ TEST_F(GameControlTest, ACrushOnTheLastLifeEndsTheGameForTheOtherPlayer) {
   };
   control.OnKeyDown(kKeypad4);
 
-  EXPECT_EQ(State().WhiteStock, 0);
+  EXPECT_EQ(State().players[Player::White].stock, 0);
   ASSERT_EQ(view.boxes.size(), 1u);
   EXPECT_EQ(view.boxes[0].text, "黒の勝ちです！");
   EXPECT_EQ(view.boxes[0].title, "ゲームセット");
@@ -127,21 +135,21 @@ TEST_F(GameControlTest, ACrushOnTheLastLifeEndsTheGameForTheOtherPlayer) {
   EXPECT_EQ(settings.BlackWins, 5);
   EXPECT_EQ(settings.WhiteWins, 0);
   EXPECT_EQ(control.Control(), ControlState::Idle);
-  EXPECT_EQ(State().Playing, 0);
+  EXPECT_FALSE(control.Playing());
   EXPECT_EQ(view.startCaption, "スタート(&S&ｽ)");
   EXPECT_EQ(view.settingsEnabled, true);
-  EXPECT_FALSE(view.TimerOn(Timer::Timer1));
+  EXPECT_FALSE(view.TimerOn(Timer::Countdown));
   EXPECT_FALSE(view.TimerOn(Timer::MusicWatch));
   EXPECT_FALSE(view.musicPlaying);
 }
 
 TEST_F(GameControlTest, TheGameSetStepsComeAfterTheBoxInOrder) {
   StartGame();
-  control.Field().State().BlackStock = 0;
+  control.Field().State().players[Player::Black].stock = 0;
   control.OnKeyDown(32);
   const std::vector<std::string> expected{"box 白の勝ちです！ / ゲームセット",
                                           "box closed",
-                                          "Timer1 off",
+                                          "Countdown off",
                                           "caption スタート(&S&ｽ)",
                                           "MusicWatch off",
                                           "music stop",
@@ -151,28 +159,28 @@ TEST_F(GameControlTest, TheGameSetStepsComeAfterTheBoxInOrder) {
 
 TEST_F(GameControlTest, AfterAGameSetStartBeginsAFreshGameAndTheWinsCarryOn) {
   StartGame();
-  control.Field().State().WhiteStock = 0;
+  control.Field().State().players[Player::White].stock = 0;
   control.OnKeyDown(32);
   ASSERT_EQ(settings.BlackWins, 1);
   control.OnStartCommand();
-  EXPECT_EQ(State().WhiteStock, 5);
-  EXPECT_EQ(State().BlackStock, 5);
-  EXPECT_EQ(State().TimeLeft, 600);
-  EXPECT_EQ((Cell{State().ChargeX, State().ChargeY}), kCentre);
+  EXPECT_EQ(State().players[Player::White].stock, 5);
+  EXPECT_EQ(State().players[Player::Black].stock, 5);
+  EXPECT_EQ(State().timeLeft, 600);
+  EXPECT_EQ(State().charge, kCentre);
   EXPECT_EQ(settings.BlackWins, 1);
 }
 
 TEST_F(GameControlTest, AWinCountAtItsLimitStaysThere) {
   settings.WhiteWins = 32767;
   StartGame();
-  control.Field().State().BlackStock = 0;
+  control.Field().State().players[Player::Black].stock = 0;
   control.OnKeyDown(32);
   EXPECT_EQ(settings.WhiteWins, 32767);
 }
 
 TEST_F(GameControlTest, AStockThatPassedZeroStillEndsTheGame) {
   StartGame();
-  control.Field().State().WhiteStock = -1;
+  control.Field().State().players[Player::White].stock = -1;
   control.OnKeyDown(32);
   ASSERT_EQ(view.boxes.size(), 1u);
   EXPECT_EQ(view.boxes[0].text, "黒の勝ちです！");
@@ -183,8 +191,8 @@ TEST_F(GameControlTest, ADamagedRecordPlaysWithTheDefaultsAndStaysAsItIs) {
   settings.TimeLimit = -3;
   settings.BlastInterval = 0;
   control.OnStartCommand();
-  EXPECT_EQ(State().WhiteStock, 5);
-  EXPECT_EQ(State().TimeLeft, 600);
+  EXPECT_EQ(State().players[Player::White].stock, 5);
+  EXPECT_EQ(State().timeLeft, 600);
   Tick(5);
   EXPECT_EQ(view.blastSounds, 1);
   EXPECT_EQ(settings.Stock, 0);
@@ -196,9 +204,9 @@ TEST_F(GameControlTest, ChangedSettingsApplyAtTheNextStart) {
   settings.Stock = 30;
   settings.TimeLimit = 1000;
   control.OnStartCommand();
-  EXPECT_EQ(State().WhiteStock, 30);
-  EXPECT_EQ(State().BlackStock, 30);
-  EXPECT_EQ(State().TimeLeft, 1000);
+  EXPECT_EQ(State().players[Player::White].stock, 30);
+  EXPECT_EQ(State().players[Player::Black].stock, 30);
+  EXPECT_EQ(State().timeLeft, 1000);
 }
 
 TEST_F(GameControlTest, TheMusicIsRestartedOnlyWhileAGameRuns) {

@@ -5,7 +5,7 @@
 #include "game/Field.h"
 #include "game/Playfield.h"
 #include "settings/SettingsRecord.h"
-#include "tests/game/FakeView.h"
+#include "tests/support/RecordingView.h"
 
 namespace zelkomi::game::testing {
 
@@ -19,18 +19,15 @@ inline constexpr std::int16_t kKeypad6 = 102;
 inline constexpr std::int16_t kKeypad2 = 98;
 inline constexpr std::int16_t kF2 = 113;
 
-inline FakeView::Position PictureAt(Cell cell) {
+inline testsupport::RecordingView::Position PictureAt(Cell cell) {
   return {CellToTwips(cell.x), CellToTwips(cell.y)};
 }
 
 // Puts the players and the charge on cells a test wants, as a game could have left them.
 inline void PutPieces(GameState& state, Cell white, Cell black, Cell charge) {
-  state.WhiteX = white.x;
-  state.WhiteY = white.y;
-  state.BlackX = black.x;
-  state.BlackY = black.y;
-  state.ChargeX = charge.x;
-  state.ChargeY = charge.y;
+  state.players[Player::White].cell = white;
+  state.players[Player::Black].cell = black;
+  state.charge = charge;
 }
 
 class PlayfieldFixture {
@@ -42,22 +39,22 @@ class PlayfieldFixture {
                std::int16_t blackBlink = 0) {
     GameState& state = field.State();
     PutPieces(state, white, black, charge);
-    state.WhiteBlink = whiteBlink;
-    state.BlackBlink = blackBlink;
-    state.WhiteStock = 3;
-    state.BlackStock = 3;
+    state.players[Player::White].blink = whiteBlink;
+    state.players[Player::Black].blink = blackBlink;
+    state.players[Player::White].stock = 3;
+    state.players[Player::Black].stock = 3;
     view.MovePicture(Picture::White, CellToTwips(white.x), CellToTwips(white.y));
     view.MovePicture(Picture::Black, CellToTwips(black.x), CellToTwips(black.y));
     view.MovePicture(Picture::Charge, CellToTwips(charge.x), CellToTwips(charge.y));
     view.ClearLog();
   }
 
-  Cell White() const { return {field.State().WhiteX, field.State().WhiteY}; }
-  Cell Black() const { return {field.State().BlackX, field.State().BlackY}; }
-  Cell Charge() const { return {field.State().ChargeX, field.State().ChargeY}; }
+  Cell White() const { return field.State().players[Player::White].cell; }
+  Cell Black() const { return field.State().players[Player::Black].cell; }
+  Cell Charge() const { return field.State().charge; }
 
   settings::KeyTable keys = settings::kDefaultKeys;
-  FakeView view;
+  testsupport::RecordingView view;
   Playfield field{view, keys};
 };
 

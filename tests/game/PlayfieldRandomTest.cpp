@@ -22,11 +22,10 @@ class PlayfieldRandomTest : public PlayfieldFixture, public ::testing::TestWithP
   }
 
   void CheckOnlyUnblinkingPlayersWereCrushed(const GameState& before, const std::string& step) {
-    if (field.State().WhiteStock < before.WhiteStock) {
-      ASSERT_EQ(before.WhiteBlink, 0) << step << " (a blinking White was crushed)";
-    }
-    if (field.State().BlackStock < before.BlackStock) {
-      ASSERT_EQ(before.BlackBlink, 0) << step << " (a blinking Black was crushed)";
+    for (const Player player : kPlayers) {
+      if (field.State().players[player].stock < before.players[player].stock) {
+        ASSERT_EQ(before.players[player].blink, 0) << step << " (a blinking player was crushed)";
+      }
     }
   }
 };
@@ -36,14 +35,11 @@ TEST_P(PlayfieldRandomTest, LongRandomPlayKeepsEveryRule) {
   constexpr std::array<std::int16_t, 11> kCodes{
       kCursorUp, kCursorLeft, kCursorRight, kCursorDown, kKeypad8, kKeypad4,
       kKeypad6,  kKeypad2,    kF2,          32,          65};
-  field.State().WhiteStock = 1000;
-  field.State().BlackStock = 1000;
+  for (const Player player : kPlayers) field.State().players[player].stock = 1000;
   view.ClearLog();
 
   for (int stepNumber = 0; stepNumber < 3000; ++stepNumber) {
     const GameState before = field.State();
-    const Cell whiteBefore = White();
-    const Cell blackBefore = Black();
     const Cell chargeBefore = Charge();
     const int choice = std::uniform_int_distribution<int>(0, 99)(random);
     std::ostringstream step;
@@ -51,15 +47,14 @@ TEST_P(PlayfieldRandomTest, LongRandomPlayKeepsEveryRule) {
 
     if (choice < 80) {
       const std::int16_t code = kCodes[std::uniform_int_distribution<std::size_t>(0, 10)(random)];
-      const bool white = choice % 2 == 0;
-      step << (white ? "MoveWhite " : "MoveBlack ") << code;
-      white ? field.MoveWhite(code) : field.MoveBlack(code);
-      const Cell moverBefore = white ? whiteBefore : blackBefore;
-      const Cell otherBefore = white ? blackBefore : whiteBefore;
-      const Cell mover = white ? White() : Black();
-      const std::int16_t moverStockBefore = white ? before.WhiteStock : before.BlackStock;
-      const std::int16_t moverStock = white ? field.State().WhiteStock : field.State().BlackStock;
-      ASSERT_EQ(moverStock, moverStockBefore) << step.str() << " (no self-crush)";
+      const Player moving = choice % 2 == 0 ? Player::White : Player::Black;
+      step << "Move " << (moving == Player::White ? "White " : "Black ") << code;
+      field.Move(moving, code);
+      const Cell moverBefore = before.players[moving].cell;
+      const Cell otherBefore = before.players[Opponent(moving)].cell;
+      const Cell mover = field.State().players[moving].cell;
+      ASSERT_EQ(field.State().players[moving].stock, before.players[moving].stock)
+          << step.str() << " (no self-crush)";
       if (mover != moverBefore) {
         ASSERT_NE(mover, otherBefore) << step.str() << " (a step onto the other player)";
         ASSERT_NE(mover, Charge()) << step.str() << " (the charge left under its pusher)";
@@ -69,39 +64,36 @@ TEST_P(PlayfieldRandomTest, LongRandomPlayKeepsEveryRule) {
       CheckOnlyUnblinkingPlayersWereCrushed(before, step.str());
     } else if (choice < 85) {
       step << "HitWhite";
-      field.HitWhite();
+      field.Hit(Player::White);
     } else if (choice < 90) {
       step << "HitBlack";
-      field.HitBlack();
+      field.Hit(Player::Black);
     } else if (choice < 95) {
       step << "CentreCharge";
       field.CentreCharge();
       CheckOnlyUnblinkingPlayersWereCrushed(before, step.str());
     } else {
       step << "blink tick";
-      GameState& state = field.State();
-      if (state.WhiteBlink > 0) --state.WhiteBlink;
-      if (state.BlackBlink > 0) --state.BlackBlink;
+      for (const Player player : kPlayers) {
+        std::int16_t& blink = field.State().players[player].blink;
+        if (blink > 0) --blink;
+      }
     }
     CheckAlwaysTrue(step.str());
 
     const GameState& after = field.State();
-    ASSERT_GE(after.WhiteStock, before.WhiteStock - 1) << step.str();
-    ASSERT_LE(after.WhiteStock, before.WhiteStock) << step.str();
-    ASSERT_GE(after.BlackStock, before.BlackStock - 1) << step.str();
-    ASSERT_LE(after.BlackStock, before.BlackStock) << step.str();
-    // A charge that moved onto a player came to rest on a blinking one.
-    if (Charge() != chargeBefore) {
-      if (Charge() == White()) {
-        ASSERT_NE(after.WhiteBlink, 0) << step.str();
-      }
-      if (Charge() == Black()) {
-        ASSERT_NE(after.BlackBlink, 0) << step.str();
+    for (const Player player : kPlayers) {
+      const PlayerState& now = after.players[player];
+      ASSERT_GE(now.stock, before.players[player].stock - 1) << step.str();
+      ASSERT_LE(now.stock, before.players[player].stock) << step.str();
+      // A charge that moved onto a player came to rest on a blinking one.
+      if (Charge() != chargeBefore && Charge() == now.cell) {
+        ASSERT_NE(now.blink, 0) << step.str();
       }
     }
     // Two players share a cell only after one of them was reset into the other's corner.
     if (White() == Black()) {
-      ASSERT_TRUE(White() == kWhiteHome || White() == kBlackHome) << step.str();
+      ASSERT_TRUE(White() == kHome[Player::White] || White() == kHome[Player::Black]) << step.str();
     }
   }
 }

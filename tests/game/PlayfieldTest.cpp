@@ -13,33 +13,31 @@ TEST_F(PlayfieldTest, ResetFieldPutsThePiecesOnTheirStartCells) {
   EXPECT_EQ(White(), (Cell{0, 0}));
   EXPECT_EQ(Black(), (Cell{12, 8}));
   EXPECT_EQ(Charge(), (Cell{6, 4}));
-  EXPECT_EQ(view.At(Picture::White), (FakeView::Position{0, 0}));
-  EXPECT_EQ(view.At(Picture::Black), (FakeView::Position{5760, 3840}));
-  EXPECT_EQ(view.At(Picture::Charge), (FakeView::Position{2880, 1920}));
+  EXPECT_EQ(view.At(Picture::White), (testsupport::RecordingView::Position{0, 0}));
+  EXPECT_EQ(view.At(Picture::Black), (testsupport::RecordingView::Position{5760, 3840}));
+  EXPECT_EQ(view.At(Picture::Charge), (testsupport::RecordingView::Position{2880, 1920}));
   EXPECT_EQ(view.facings.at(Player::White), Facing::Down);
   EXPECT_EQ(view.facings.at(Player::Black), Facing::Down);
 }
 
 TEST_F(PlayfieldTest, ResetFieldKeepsStocksAndBlinkingAndCrushesNobody) {
   Arrange({6, 4}, {5, 5}, {0, 8}, 0, 7);
-  field.State().WhiteStock = 2;
-  field.State().Playing = 1;
-  field.State().TimeLeft = 33;
+  field.State().players[Player::White].stock = 2;
+  field.State().timeLeft = 33;
   field.ResetField();
   const GameState& state = field.State();
-  EXPECT_EQ(state.WhiteStock, 2);
-  EXPECT_EQ(state.BlackStock, 3);
-  EXPECT_EQ(state.WhiteBlink, 0);
-  EXPECT_EQ(state.BlackBlink, 7);
-  EXPECT_EQ(state.Playing, 1);
-  EXPECT_EQ(state.TimeLeft, 33);
+  EXPECT_EQ(state.players[Player::White].stock, 2);
+  EXPECT_EQ(state.players[Player::Black].stock, 3);
+  EXPECT_EQ(state.players[Player::White].blink, 0);
+  EXPECT_EQ(state.players[Player::Black].blink, 7);
+  EXPECT_EQ(state.timeLeft, 33);
   EXPECT_EQ(Charge(), (Cell{6, 4}));
 }
 
 TEST_F(PlayfieldTest, AResetTurnsThePictureBeforeMovingIt) {
   Arrange({3, 3}, {4, 4}, {6, 4});
-  field.ResetWhite();
-  field.ResetBlack();
+  field.Reset(Player::White);
+  field.Reset(Player::Black);
   EXPECT_EQ(view.log, (std::vector<std::string>{"face White 3", "move White 0,0", "face Black 3",
                                                 "move Black 5760,3840"}));
 }
@@ -69,17 +67,13 @@ class MoveTest : public PlayfieldFixture, public ::testing::TestWithParam<MoveCa
 TEST_P(MoveTest, EndsWhereThePlayerWouldExpect) {
   const MoveCase& c = GetParam();
   Arrange(c.white, c.black, c.charge, c.whiteBlink, c.blackBlink);
-  if (c.mover == Player::White) {
-    field.MoveWhite(c.key);
-  } else {
-    field.MoveBlack(c.key);
-  }
+  field.Move(c.mover, c.key);
   EXPECT_EQ(White(), c.expectWhite);
   EXPECT_EQ(Black(), c.expectBlack);
   EXPECT_EQ(Charge(), c.expectCharge);
   EXPECT_EQ(view.facings.at(c.mover), c.expectFacing);
-  EXPECT_EQ(field.State().WhiteStock, 3 - c.whiteStockLost);
-  EXPECT_EQ(field.State().BlackStock, 3 - c.blackStockLost);
+  EXPECT_EQ(field.State().players[Player::White].stock, 3 - c.whiteStockLost);
+  EXPECT_EQ(field.State().players[Player::Black].stock, 3 - c.blackStockLost);
   EXPECT_EQ(view.At(Picture::White), PictureAt(White()));
   EXPECT_EQ(view.At(Picture::Black), PictureAt(Black()));
   EXPECT_EQ(view.At(Picture::Charge), PictureAt(Charge()));
@@ -157,43 +151,43 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PlayfieldTest, ACrushedPlayerBlinksAndFacesDownInHisCorner) {
   Arrange({4, 4}, {6, 4}, {5, 4});
   view.facings[Player::Black] = Facing::Left;
-  field.MoveWhite(kCursorRight);
-  EXPECT_EQ(field.State().BlackBlink, 10);
+  field.Move(Player::White, kCursorRight);
+  EXPECT_EQ(field.State().players[Player::Black].blink, 10);
   EXPECT_EQ(view.facings.at(Player::Black), Facing::Down);
 }
 
 TEST_F(PlayfieldTest, ABlinkingPlayerShieldsTheChargeFromTheNextPush) {
   Arrange({4, 4}, {6, 4}, {5, 4}, 0, 4);
-  field.MoveWhite(kCursorRight);
-  field.MoveWhite(kCursorRight);
+  field.Move(Player::White, kCursorRight);
+  field.Move(Player::White, kCursorRight);
   EXPECT_EQ(White(), (Cell{5, 4}));
   EXPECT_EQ(Charge(), (Cell{6, 4}));
-  EXPECT_EQ(field.State().BlackStock, 3);
+  EXPECT_EQ(field.State().players[Player::Black].stock, 3);
 }
 
 TEST_F(PlayfieldTest, OtherCodesChangeNothingAtAll) {
   for (const std::int16_t key : {kKeypad8, kF2, std::int16_t{32}, std::int16_t{0}}) {
     Arrange({4, 4}, {7, 7}, {5, 4});
-    field.MoveWhite(key);
+    field.Move(Player::White, key);
     EXPECT_TRUE(view.log.empty()) << "White, key " << key;
   }
   for (const std::int16_t key : {kCursorUp, kF2, std::int16_t{13}}) {
     Arrange({4, 4}, {7, 7}, {7, 6});
-    field.MoveBlack(key);
+    field.Move(Player::Black, key);
     EXPECT_TRUE(view.log.empty()) << "Black, key " << key;
   }
 }
 
 TEST_F(PlayfieldTest, AMovePlacesTheChargeThenMovesThenTurnsThePlayer) {
   Arrange({4, 4}, {12, 8}, {5, 4});
-  field.MoveWhite(kCursorRight);
-  EXPECT_EQ(view.log, (std::vector<std::string>{"move Fosk 2880,1920", "move White 2400,1920",
+  field.Move(Player::White, kCursorRight);
+  EXPECT_EQ(view.log, (std::vector<std::string>{"move Charge 2880,1920", "move White 2400,1920",
                                                 "face White 2"}));
 }
 
 TEST_F(PlayfieldTest, ABlockedPlayerOnlyTurns) {
   Arrange({5, 4}, {6, 4}, {0, 8});
-  field.MoveWhite(kCursorRight);
+  field.Move(Player::White, kCursorRight);
   EXPECT_EQ(view.log, (std::vector<std::string>{"face White 2"}));
 }
 
@@ -219,62 +213,62 @@ TEST_F(PlayfieldTest, PlaceChargeBouncesAnythingOutsideOntoTheSecondCell) {
 TEST_F(PlayfieldTest, CentreChargeCrushesOnlyAPlayerWhoIsNotBlinking) {
   Arrange({0, 0}, {6, 4}, {2, 2});
   field.CentreCharge();
-  EXPECT_EQ(field.State().BlackStock, 2);
+  EXPECT_EQ(field.State().players[Player::Black].stock, 2);
   EXPECT_EQ(Black(), (Cell{12, 8}));
 
   Arrange({0, 0}, {6, 4}, {2, 2}, 0, 3);
   field.CentreCharge();
-  EXPECT_EQ(field.State().BlackStock, 3);
-  EXPECT_EQ(field.State().BlackBlink, 3);
+  EXPECT_EQ(field.State().players[Player::Black].stock, 3);
+  EXPECT_EQ(field.State().players[Player::Black].blink, 3);
   EXPECT_EQ(Black(), (Cell{6, 4}));
   EXPECT_EQ(Charge(), (Cell{6, 4}));
 }
 
 TEST_F(PlayfieldTest, AHitPlayerIsResetUnderAChargeInHisCornerWithoutACrush) {
   Arrange({5, 5}, {9, 2}, {0, 0});
-  field.HitWhite();
+  field.Hit(Player::White);
   EXPECT_EQ(White(), (Cell{0, 0}));
   EXPECT_EQ(Charge(), (Cell{0, 0}));
-  EXPECT_EQ(field.State().WhiteStock, 2);
-  EXPECT_EQ(field.State().WhiteBlink, 10);
+  EXPECT_EQ(field.State().players[Player::White].stock, 2);
+  EXPECT_EQ(field.State().players[Player::White].blink, 10);
 }
 
 TEST_F(PlayfieldTest, AHitPlayerMayShareHisCornerWithTheOther) {
   Arrange({5, 5}, {0, 0}, {6, 4});
-  field.HitWhite();
+  field.Hit(Player::White);
   EXPECT_EQ(White(), Black());
-  field.MoveWhite(kCursorRight);
+  field.Move(Player::White, kCursorRight);
   EXPECT_EQ(White(), (Cell{1, 0}));
 }
 
 TEST_F(PlayfieldTest, HitsLowerTheStockWithoutTestingIt) {
   Arrange({5, 5}, {3, 3}, {6, 4});
-  field.State().BlackStock = 0;
-  field.HitBlack();
-  EXPECT_EQ(field.State().BlackStock, -1);
-  EXPECT_EQ(field.State().BlackBlink, 10);
+  field.State().players[Player::Black].stock = 0;
+  field.Hit(Player::Black);
+  EXPECT_EQ(field.State().players[Player::Black].stock, -1);
+  EXPECT_EQ(field.State().players[Player::Black].blink, 10);
   EXPECT_EQ(Black(), (Cell{12, 8}));
 }
 
 TEST_F(PlayfieldTest, TheMovesFollowAChangedKeyTable) {
-  keys[static_cast<std::size_t>(settings::KeyAction::WhiteUp)] = 87;    // W
-  keys[static_cast<std::size_t>(settings::KeyAction::BlackLeft)] = 74;  // J
+  keys[0] = 87;  // White up: W
+  keys[5] = 74;  // Black left: J
   Arrange({4, 4}, {8, 8}, {0, 8});
-  field.MoveWhite(kCursorUp);
+  field.Move(Player::White, kCursorUp);
   EXPECT_EQ(White(), (Cell{4, 4}));
-  field.MoveWhite(87);
+  field.Move(Player::White, 87);
   EXPECT_EQ(White(), (Cell{4, 3}));
-  field.MoveBlack(74);
+  field.Move(Player::Black, 74);
   EXPECT_EQ(Black(), (Cell{7, 8}));
-  field.MoveBlack(87);
+  field.Move(Player::Black, 87);
   EXPECT_EQ(Black(), (Cell{7, 8}));
 }
 
 TEST_F(PlayfieldTest, ACodeGivenToTwoDirectionsMovesTheFirstInTableOrder) {
-  keys[static_cast<std::size_t>(settings::KeyAction::WhiteRight)] = 65;
-  keys[static_cast<std::size_t>(settings::KeyAction::WhiteDown)] = 65;
+  keys[2] = 65;  // White right and down: A
+  keys[3] = 65;
   Arrange({4, 4}, {8, 8}, {0, 8});
-  field.MoveWhite(65);
+  field.Move(Player::White, 65);
   EXPECT_EQ(White(), (Cell{5, 4}));
   EXPECT_EQ(view.facings.at(Player::White), Facing::Right);
 }

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "WindowFixture.h"
 #include "game/Field.h"
 #include "platform/Twips.h"
+#include "tests/ui/WindowFixture.h"
 
 namespace zelkomi::ui::testing {
 namespace {
@@ -82,9 +82,8 @@ TEST_F(FieldDrawingTest, GroundIsExactlyGreenWhereNothingLies) {
   int wrong = 0;
   for (int y = 0; y < field.height(); ++y) {
     for (int x = 0; x < field.width(); ++x) {
-      const bool underPiece =
-          std::any_of(std::begin(pieces), std::end(pieces),
-                      [&](const QRect& piece) { return piece.contains(x, y); });
+      const bool underPiece = std::any_of(std::begin(pieces), std::end(pieces),
+                                          [&](const QRect& piece) { return piece.contains(x, y); });
       if (!underPiece && field.pixel(x, y) != kGround) ++wrong;
     }
   }
@@ -96,8 +95,7 @@ struct FacingCase {
   Facing facing;
 };
 
-class FacingTest : public FieldDrawingTest,
-                   public ::testing::WithParamInterface<FacingCase> {};
+class FacingTest : public FieldDrawingTest, public ::testing::WithParamInterface<FacingCase> {};
 
 TEST_P(FacingTest, EachFacingShowsItsOwnPicture) {
   const auto [player, facing] = GetParam();
@@ -107,14 +105,15 @@ TEST_P(FacingTest, EachFacingShowsItsOwnPicture) {
   ExpectSquare(GrabField(), {3 * kCell, 2 * kCell}, {PictureOf(picture, facing)});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllFacings, FacingTest,
-    ::testing::Values(FacingCase{Player::White, Facing::Up}, FacingCase{Player::White, Facing::Left},
-                      FacingCase{Player::White, Facing::Right},
-                      FacingCase{Player::White, Facing::Down},
-                      FacingCase{Player::Black, Facing::Up}, FacingCase{Player::Black, Facing::Left},
-                      FacingCase{Player::Black, Facing::Right},
-                      FacingCase{Player::Black, Facing::Down}));
+INSTANTIATE_TEST_SUITE_P(AllFacings, FacingTest,
+                         ::testing::Values(FacingCase{Player::White, Facing::Up},
+                                           FacingCase{Player::White, Facing::Left},
+                                           FacingCase{Player::White, Facing::Right},
+                                           FacingCase{Player::White, Facing::Down},
+                                           FacingCase{Player::Black, Facing::Up},
+                                           FacingCase{Player::Black, Facing::Left},
+                                           FacingCase{Player::Black, Facing::Right},
+                                           FacingCase{Player::Black, Facing::Down}));
 
 TEST_F(FieldDrawingTest, BlackLiesOverWhiteAndTheChargeOverBoth) {
   window_->SetFacing(Player::White, Facing::Left);

@@ -11,9 +11,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "ModalAnswer.h"
 #include "platform/VirtualKey.h"
 #include "settings/SettingsRecord.h"
+#include "tests/ui/UiTestSupport.h"
 #include "ui/KeyDialog.h"
 #include "ui/SettingsDialog.h"
 
@@ -24,20 +24,11 @@ using settings::SettingsRecord;
 
 const QString kPrompt = QStringLiteral("キーを押してください");
 
-template <typename T>
-T& ChildOf(const QWidget& parent, const char* name) {
-  auto* child = parent.findChild<T*>(QString::fromLatin1(name));
-  if (child == nullptr) throw std::runtime_error(std::string("no control ") + name);
-  return *child;
-}
-
 class KeyDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dialog_ = std::make_unique<FoskKey>(settings_);
-    dialog_->show();
-    dialog_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog_.get()));
+    dialog_ = std::make_unique<KeyDialog>(settings_);
+    ASSERT_TRUE(ShowActive(*dialog_));
   }
 
   QComboBox& Combo() const { return ChildOf<QComboBox>(*dialog_, "Combo1"); }
@@ -49,7 +40,7 @@ class KeyDialogTest : public ::testing::Test {
   void ClickBox() const { QTest::mouseClick(&BoxLabel(), Qt::LeftButton); }
 
   SettingsRecord settings_ = settings::kDefaultSettings;
-  std::unique_ptr<FoskKey> dialog_;
+  std::unique_ptr<KeyDialog> dialog_;
 };
 
 TEST_F(KeyDialogTest, OpensOnWhiteUpWithItsCodeAndTheFocusOnTheList) {
@@ -205,9 +196,9 @@ TEST_F(KeyDialogTest, ControlsSitWhereTheyWereDrawn) {
 class KeysThroughSettingsTest : public ::testing::Test {
  protected:
   // Customize, then in the key dialog: White down gets the key, then Close.
-  void AssignWhiteDown(FoskSet& settingsDialog, Qt::Key key) {
+  void AssignWhiteDown(SettingsDialog& settingsDialog, Qt::Key key) {
     bool opened = false;
-    WhenModalOpens<FoskKey>([&](FoskKey& keys) {
+    WhenModalOpens<KeyDialog>([&](KeyDialog& keys) {
       opened = true;
       EXPECT_EQ(keys.parentWidget(), &settingsDialog);
       EXPECT_TRUE(keys.isModal());
@@ -226,7 +217,7 @@ class KeysThroughSettingsTest : public ::testing::Test {
 
 TEST_F(KeysThroughSettingsTest, StoredKeysOutliveCancelAndGoWithClear) {
   {
-    FoskSet dialog(settings_);
+    SettingsDialog dialog(settings_);
     dialog.show();
     AssignWhiteDown(dialog, Qt::Key_S);
     EXPECT_EQ(settings_.Keys[3], 83);
@@ -234,7 +225,7 @@ TEST_F(KeysThroughSettingsTest, StoredKeysOutliveCancelAndGoWithClear) {
   }
   EXPECT_EQ(settings_.Keys[3], 83);
 
-  FoskSet dialog(settings_);
+  SettingsDialog dialog(settings_);
   dialog.show();
   WhenModalOpens<QMessageBox>([](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
   ChildOf<QPushButton>(dialog, "Clear_").click();

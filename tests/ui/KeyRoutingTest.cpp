@@ -5,7 +5,8 @@
 #include <QMenuBar>
 #include <QTest>
 
-#include "WindowFixture.h"
+#include "tests/ui/UiTestSupport.h"
+#include "tests/ui/WindowFixture.h"
 
 namespace zelkomi::ui::testing {
 namespace {
@@ -13,9 +14,7 @@ namespace {
 class KeyRoutingTest : public WindowFixture {
  protected:
   void SetUp() override {
-    window_->show();
-    window_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    ASSERT_TRUE(ShowActive(*window_));
     window_->Control().OnStartCommand();  // keys move the players only in a running game
   }
   const game::GameState& State() { return window_->Control().State(); }
@@ -24,24 +23,24 @@ class KeyRoutingTest : public WindowFixture {
 TEST_F(KeyRoutingTest, CursorKeysMoveWhite) {
   QTest::keyClick(window_.get(), Qt::Key_Down);
   QTest::keyClick(window_.get(), Qt::Key_Right);
-  EXPECT_EQ(State().WhiteX, 1);
-  EXPECT_EQ(State().WhiteY, 1);
+  EXPECT_EQ(State().players[game::Player::White].cell.x, 1);
+  EXPECT_EQ(State().players[game::Player::White].cell.y, 1);
 }
 
 TEST_F(KeyRoutingTest, KeypadKeysMoveBlackWithNumLockOnAndOff) {
   QTest::keyClick(window_.get(), Qt::Key_8, Qt::KeypadModifier);   // NumLock on
   QTest::keyClick(window_.get(), Qt::Key_Up, Qt::KeypadModifier);  // NumLock off
   QTest::keyClick(window_.get(), Qt::Key_Left, Qt::KeypadModifier);
-  EXPECT_EQ(State().BlackX, 11);
-  EXPECT_EQ(State().BlackY, 6);
-  EXPECT_EQ(State().WhiteX, 0);
-  EXPECT_EQ(State().WhiteY, 0);
+  EXPECT_EQ(State().players[game::Player::Black].cell.x, 11);
+  EXPECT_EQ(State().players[game::Player::Black].cell.y, 6);
+  EXPECT_EQ(State().players[game::Player::White].cell.x, 0);
+  EXPECT_EQ(State().players[game::Player::White].cell.y, 0);
 }
 
 TEST_F(KeyRoutingTest, KeysReachTheGameWhenTheMenuBarHasTheFocus) {
   window_->menuBar()->setFocus(Qt::OtherFocusReason);
   QTest::keyClick(window_->menuBar(), Qt::Key_Down);
-  EXPECT_EQ(State().WhiteY, 1);
+  EXPECT_EQ(State().players[game::Player::White].cell.y, 1);
 }
 
 TEST_F(KeyRoutingTest, KeysStayWithTheWindowAfterAltAndEscape) {
@@ -49,12 +48,12 @@ TEST_F(KeyRoutingTest, KeysStayWithTheWindowAfterAltAndEscape) {
   EXPECT_FALSE(window_->menuBar()->hasFocus());
   QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window_.get(),
                   Qt::Key_Down);
-  EXPECT_EQ(State().WhiteY, 1);
+  EXPECT_EQ(State().players[game::Player::White].cell.y, 1);
   QTest::keyClick(window_.get(), Qt::Key_Escape);
   QTest::keyClick(window_.get(), Qt::Key_Escape);
   QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window_.get(),
                   Qt::Key_Down);
-  EXPECT_EQ(State().WhiteY, 2);
+  EXPECT_EQ(State().players[game::Player::White].cell.y, 2);
 }
 
 TEST_F(KeyRoutingTest, AutoRepeatedKeyDownsMoveAgain) {
@@ -62,7 +61,7 @@ TEST_F(KeyRoutingTest, AutoRepeatedKeyDownsMoveAgain) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), repeat > 0);
     QApplication::sendEvent(window_.get(), &press);
   }
-  EXPECT_EQ(State().WhiteY, 3);
+  EXPECT_EQ(State().players[game::Player::White].cell.y, 3);
 }
 
 TEST_F(KeyRoutingTest, NothingOnTheWindowTakesTheFocus) {

@@ -9,15 +9,13 @@
 #include <QTest>
 #include <QTextItem>
 
-#include "WindowFixture.h"
 #include "game/Texts.h"
+#include "tests/ui/UiTestSupport.h"
+#include "tests/ui/WindowFixture.h"
+#include "ui/Utf8.h"
 
 namespace zelkomi::ui::testing {
 namespace {
-
-QString Q(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // A paint device that keeps the text of everything drawn on it, so a test sees the exact
 // characters a widget paints (an elided caption shows up with its "…").
@@ -32,7 +30,10 @@ class TextRecorder : public QPaintDevice {
     switch (metric) {
       case PdmWidth: return size_.width();
       case PdmHeight: return size_.height();
-      case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+      case PdmDpiX:
+      case PdmDpiY:
+      case PdmPhysicalDpiX:
+      case PdmPhysicalDpiY: return 96;
       case PdmDepth: return 32;
       case PdmDevicePixelRatio: return 1;
       case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
@@ -65,52 +66,57 @@ class MenuTest : public WindowFixture {
 
 TEST_F(MenuTest, CaptionsAreStoredExactly) {
   ASSERT_EQ(window_->menuBar()->actions().size(), 1);
-  EXPECT_EQ(window_->menuBar()->actions().at(0)->text(), Q(game::kMenuGame));
+  EXPECT_EQ(window_->menuBar()->actions().at(0)->text(), FromUtf8(game::kMenuGame));
   const QList<QAction*> items = GameMenu().actions();
   ASSERT_EQ(items.size(), 4);
-  EXPECT_EQ(items[0]->text(), Q(game::kCaptionStart));
+  EXPECT_EQ(items[0]->text(), FromUtf8(game::kCaptionStart));
   EXPECT_EQ(items[0]->shortcut(), QKeySequence(Qt::Key_F2));
-  EXPECT_EQ(items[1]->text(), Q(game::kMenuSettings));
+  EXPECT_EQ(items[1]->text(), FromUtf8(game::kMenuSettings));
   EXPECT_TRUE(items[2]->isSeparator());
-  EXPECT_EQ(items[3]->text(), Q(game::kMenuExit));
+  EXPECT_EQ(items[3]->text(), FromUtf8(game::kMenuExit));
   EXPECT_EQ(items[0], &window_->StartAction());
   EXPECT_EQ(items[1], &window_->SettingsAction());
   EXPECT_EQ(items[3], &window_->ExitAction());
 }
 
-TEST_F(MenuTest, TheGameChangesTheStartCaptionAndTheSettingsItem) {
-  EXPECT_TRUE(window_->StartAction().isEnabled());
-  EXPECT_TRUE(window_->SettingsAction().isEnabled());
-  window_->SetStartCaption(std::string(game::kCaptionPause));
-  window_->SetSettingsEnabled(false);
-  EXPECT_EQ(window_->StartAction().text(), Q(game::kCaptionPause));
-  EXPECT_FALSE(window_->SettingsAction().isEnabled());
-  window_->SetSettingsEnabled(true);
-  EXPECT_TRUE(window_->SettingsAction().isEnabled());
+TEST_F(MenuTest, TheItemsFollowTheGameThroughStartPauseAndResume) {
+  struct Seen {
+    std::string_view startCaption;
+    bool settingsEnabled;
+  };
+  const Seen expected[] = {{game::kCaptionStart, true},
+                           {game::kCaptionPause, false},   // started
+                           {game::kCaptionResume, true},   // paused
+                           {game::kCaptionPause, false}};  // resumed
+  for (const Seen& seen : expected) {
+    SCOPED_TRACE(std::string(seen.startCaption));
+    EXPECT_EQ(window_->StartAction().text(), FromUtf8(seen.startCaption));
+    EXPECT_TRUE(window_->StartAction().isEnabled());
+    EXPECT_EQ(window_->SettingsAction().isEnabled(), seen.settingsEnabled);
+    window_->Control().OnStartCommand();
+  }
 }
 
 TEST_F(MenuTest, F2ReachesTheStartCommand) {
-  window_->show();
-  window_->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  ASSERT_TRUE(ShowActive(*window_));
   QTest::keyClick(window_.get(), Qt::Key_F2);
   EXPECT_EQ(window_->Control().Control(), game::ControlState::Running);
-  EXPECT_EQ(window_->StartAction().text(), Q(game::kCaptionPause));
+  EXPECT_EQ(window_->StartAction().text(), FromUtf8(game::kCaptionPause));
   EXPECT_FALSE(window_->SettingsAction().isEnabled());
   QTest::keyClick(window_.get(), Qt::Key_F2);
   EXPECT_EQ(window_->Control().Control(), game::ControlState::Paused);
-  EXPECT_EQ(window_->StartAction().text(), Q(game::kCaptionResume));
+  EXPECT_EQ(window_->StartAction().text(), FromUtf8(game::kCaptionResume));
 }
 
 TEST_F(MenuTest, ExitClosesTheWindowLikeTheCloseBox) {
   window_->show();
   window_->ExitAction().trigger();
-  EXPECT_EQ(closes_, 1);
+  EXPECT_EQ(Closes(), 1);
   EXPECT_FALSE(window_->isVisible());
 }
 
 // The text of a caption as the popup must draw it: the access-key marks become underlines.
-QString Drawn(std::string_view caption) { return Q(caption).remove(QLatin1Char('&')); }
+QString Drawn(std::string_view caption) { return FromUtf8(caption).remove(QLatin1Char('&')); }
 
 TEST_F(MenuTest, EveryPopupItemIsDrawnInFullWhateverTheStartItemReads) {
   QMenu& menu = GameMenu();

@@ -3,7 +3,7 @@
 #include <QFontInfo>
 #include <QTimer>
 
-#include "WindowFixture.h"
+#include "tests/ui/WindowFixture.h"
 #include "ui/MessageOverlay.h"
 
 namespace zelkomi::ui::testing {
@@ -69,7 +69,7 @@ TEST_F(MessageOverlayTest, ShowSetsTheTextAtOnceAndCountsItsTime) {
   EXPECT_TRUE(Shown());
   EXPECT_EQ(Text(), QStringLiteral("スタート"));
   EXPECT_EQ(Overlay().IntervalMs(), 3000);
-  window_->OnTimerMsgTick();
+  window_->Overlay().OnTimerMsgTick();
   EXPECT_FALSE(Shown());
   EXPECT_EQ(Overlay().IntervalMs(), 0);
   EXPECT_TRUE(RedArea(GrabField()).isNull());
@@ -82,7 +82,7 @@ TEST_F(MessageOverlayTest, SecondMessageReplacesTheFirstAndItsTime) {
   // The count starts afresh with the second message: the first one's second is gone.
   EXPECT_EQ(Overlay().IntervalMs(), 3000);
   EXPECT_GT(Overlay().TimerMsg().remainingTime(), 1000);
-  window_->OnTimerMsgTick();
+  window_->Overlay().OnTimerMsgTick();
   EXPECT_FALSE(Shown());
 }
 
@@ -97,7 +97,7 @@ TEST_F(MessageOverlayTest, ZeroSecondsCancelsThePendingHide) {
   window_->ShowMessage("再開", 3);
   EXPECT_EQ(Overlay().IntervalMs(), 3000);
   EXPECT_TRUE(Shown());
-  window_->OnTimerMsgTick();
+  window_->Overlay().OnTimerMsgTick();
   EXPECT_FALSE(Shown());
 }
 

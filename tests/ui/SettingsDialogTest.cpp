@@ -12,10 +12,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "ModalAnswer.h"
-#include "WindowFixture.h"
 #include "assets/pictures/Pictures.h"
 #include "settings/SettingsRecord.h"
+#include "tests/ui/UiTestSupport.h"
+#include "tests/ui/WindowFixture.h"
 #include "ui/SettingsDialog.h"
 
 namespace zelkomi::ui::testing {
@@ -30,16 +30,14 @@ const QString kSeconds = QStringLiteral("秒");
 
 class SettingsDialogTest : public ::testing::Test {
  protected:
-  FoskSet& Open() {
-    dialog_ = std::make_unique<FoskSet>(settings_);
+  SettingsDialog& Open() {
+    dialog_ = std::make_unique<SettingsDialog>(settings_);
     return *dialog_;
   }
   // Shown and active, for what needs the focus or a visible default button.
-  FoskSet& OpenActive() {
+  SettingsDialog& OpenActive() {
     Open();
-    dialog_->show();
-    dialog_->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(dialog_.get()));
+    EXPECT_TRUE(ShowActive(*dialog_));
     return *dialog_;
   }
 
@@ -48,9 +46,7 @@ class SettingsDialogTest : public ::testing::Test {
   QPushButton& Button(const char* name) const { return Child<QPushButton>(name); }
   template <typename T>
   T& Child(const char* name) const {
-    auto* child = dialog_->findChild<T*>(QString::fromLatin1(name));
-    if (child == nullptr) throw std::runtime_error(std::string("no control ") + name);
-    return *child;
+    return ChildOf<T>(*dialog_, name);
   }
 
   void ExpectShows(int timing, int stock, int time) const {
@@ -63,7 +59,7 @@ class SettingsDialogTest : public ::testing::Test {
   }
 
   SettingsRecord settings_ = settings::kDefaultSettings;
-  std::unique_ptr<FoskSet> dialog_;
+  std::unique_ptr<SettingsDialog> dialog_;
 };
 
 TEST_F(SettingsDialogTest, FirstOpeningShowsTheDefaults) {
@@ -458,7 +454,7 @@ class SettingsItemTest : public WindowFixture {};
 TEST_F(SettingsItemTest, TheSettingsItemOpensTheDialogModallyOverTheWindow) {
   window_->show();
   bool opened = false;
-  WhenModalOpens<FoskSet>([this, &opened](FoskSet& dialog) {
+  WhenModalOpens<SettingsDialog>([this, &opened](SettingsDialog& dialog) {
     opened = true;
     EXPECT_EQ(dialog.parentWidget(), window_.get());
     EXPECT_TRUE(dialog.isModal());
@@ -476,7 +472,7 @@ TEST_F(SettingsItemTest, TheSettingsItemOpensTheDialogModallyOverTheWindow) {
   EXPECT_TRUE(opened);
   EXPECT_EQ(settings_.BlastInterval, 10);
   // Closed means gone: the next opening is built afresh.
-  EXPECT_EQ(window_->findChild<FoskSet*>(), nullptr);
+  EXPECT_EQ(window_->findChild<SettingsDialog*>(), nullptr);
 }
 
 }  // namespace

@@ -2,11 +2,11 @@
 // otherwise end the process without saving.
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QWidget>
 #include <csignal>
 
-#include "WindowFixture.h"
+#include "tests/ui/UiTestSupport.h"
+#include "tests/ui/WindowFixture.h"
 #include "ui/SignalCloser.h"
 
 namespace zelkomi::ui::testing {
@@ -17,14 +17,23 @@ class ShutdownTest : public WindowFixture {};
 TEST_F(ShutdownTest, CloseBoxRunsTheCloseActionOnce) {
   window_->show();
   EXPECT_TRUE(window_->close());
-  EXPECT_EQ(closes_, 1);
+  EXPECT_EQ(Closes(), 1);
+}
+
+TEST_F(ShutdownTest, TheMusicIsStoppedAndClosedBeforeTheSettingsAreSaved) {
+  window_->show();
+  window_->Control().OnStartCommand();
+  events_.clear();
+  window_->close();
+  EXPECT_EQ(events_,
+            (std::vector<std::string>{"stop \"midifile\"", "close \"midifile\"", "close action"}));
 }
 
 TEST_F(ShutdownTest, ClosingDuringAGameRunsTheSamePath) {
   window_->show();
   window_->Control().OnStartCommand();
   window_->ExitAction().trigger();
-  EXPECT_EQ(closes_, 1);
+  EXPECT_EQ(Closes(), 1);
 }
 
 class CountingWindow : public QWidget {
@@ -37,17 +46,6 @@ class CountingWindow : public QWidget {
     event->accept();
   }
 };
-
-// Runs the event loop until the condition holds or a second has passed.
-template <typename Condition>
-bool ProcessEventsUntil(Condition condition) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!condition() && clock.elapsed() < 1000) {
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-  }
-  return condition();
-}
 
 class SignalCloserTest : public ::testing::TestWithParam<int> {};
 

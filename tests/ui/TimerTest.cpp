@@ -2,7 +2,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-#include "WindowFixture.h"
+#include "tests/ui/WindowFixture.h"
 #include "ui/MessageOverlay.h"
 
 namespace zelkomi::ui::testing {
@@ -33,9 +33,7 @@ INSTANTIATE_TEST_SUITE_P(Timers, TimerStartTest,
 
 class TimerTest : public WindowFixture {};
 
-TEST_F(TimerTest, TimerMsgIsIdleAtStart) {
-  EXPECT_EQ(window_->Overlay().IntervalMs(), 0);
-}
+TEST_F(TimerTest, TimerMsgIsIdleAtStart) { EXPECT_EQ(window_->Overlay().IntervalMs(), 0); }
 
 struct SwitchCase {
   game::Timer timer;
@@ -62,8 +60,8 @@ TEST_P(TimerSwitchTest, EnablingARunningTimerKeepsItsCount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Timers, TimerSwitchTest,
-                         ::testing::Values(SwitchCase{game::Timer::Timer1, "Timer1"},
-                                           SwitchCase{game::Timer::TimerFosk, "TimerFosk"},
+                         ::testing::Values(SwitchCase{game::Timer::Countdown, "Timer1"},
+                                           SwitchCase{game::Timer::BlastEnd, "TimerFosk"},
                                            SwitchCase{game::Timer::MusicWatch, "MusicWatch"}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -4,7 +4,7 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "WindowFixture.h"
+#include "tests/ui/WindowFixture.h"
 #include "ui/ToolkitTranslation.h"
 
 namespace zelkomi::ui::testing {
@@ -25,8 +25,8 @@ TEST_F(ExclamationBoxTest, ModalWarningBoxWithOneOkButtonReturnsWhenClosed) {
   QTimer::singleShot(0, [&seen] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr) return;
-    seen = {true, box->icon(), box->standardButtons(), box->windowTitle(), box->text(),
-            box->isModal()};
+    seen = {true,        box->icon(),   box->standardButtons(), box->windowTitle(),
+            box->text(), box->isModal()};
     box->button(QMessageBox::Ok)->click();
   });
   window_->ShowExclamationBox("黒の勝ちです！", "ゲームセット");
@@ -42,8 +42,7 @@ TEST_F(ExclamationBoxTest, ModalWarningBoxWithOneOkButtonReturnsWhenClosed) {
 TEST(ToolkitTranslationTest, ButtonsReadAsOnAJapaneseDesktop) {
   ASSERT_TRUE(LoadToolkitTranslation(*QCoreApplication::instance()))
       << "qtbase_ja.qm missing (Debian package qt6-translations-l10n)";
-  QMessageBox box(QMessageBox::Question, QString(), QString(),
-                  QMessageBox::Yes | QMessageBox::No);
+  QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
   EXPECT_TRUE(box.button(QMessageBox::Yes)->text().contains(QStringLiteral("はい")));
   EXPECT_TRUE(box.button(QMessageBox::No)->text().contains(QStringLiteral("いいえ")));
 }

@@ -1,27 +1,42 @@
-#include "WindowFixture.h"
+#include "tests/ui/WindowFixture.h"
 
 #include <QPixmap>
+#include <algorithm>
 
 #include "assets/pictures/Pictures.h"
+#include "platform/MciCommand.h"
 
 namespace zelkomi::ui::testing {
 
+namespace {
+constexpr auto kCloseAction = "close action";
+}  // namespace
+
 WindowFixture::WindowFixture() {
-  window_ = std::make_unique<Fosk>(settings_, folder_.path().toStdString() + "/",
-                                   [this] { ++closes_; });
+  platform::MusicCommands music([this](std::string_view command, char* reply, std::size_t length) {
+    events_.emplace_back(command);
+    return platform::MciSendString(command, reply, length);
+  });
+  window_ =
+      std::make_unique<MainWindow>(settings_, folder_.path().toStdString() + "/", std::move(music),
+                                   [this] { events_.emplace_back(kCloseAction); });
 }
 
 WindowFixture::~WindowFixture() = default;
+
+int WindowFixture::Closes() const {
+  return static_cast<int>(std::ranges::count(events_, std::string(kCloseAction)));
+}
 
 QImage WindowFixture::GrabField() {
   return window_->Field().grab().toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
 QImage WindowFixture::PictureOf(game::Picture picture, game::Facing facing) {
-  const char* path = picture == game::Picture::Charge
-                         ? assets::kChargePicture
-                         : assets::PlayerPicture(picture == game::Picture::Black,
-                                                 static_cast<int>(facing));
+  const char* path =
+      picture == game::Picture::Charge
+          ? assets::kChargePicture
+          : assets::PlayerPicture(picture == game::Picture::Black, static_cast<int>(facing));
   return QImage(QString::fromLatin1(path)).convertToFormat(QImage::Format_ARGB32);
 }
 

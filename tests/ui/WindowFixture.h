@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "game/GameView.h"
 #include "settings/SettingsRecord.h"
@@ -14,7 +16,8 @@
 namespace zelkomi::ui::testing {
 
 // A real main window in an empty temporary program folder (no settings file, no media). Its
-// close only counts: the process goes on.
+// music commands go to the real device and are noted in `events`; its close only notes
+// "close action": the process goes on.
 class WindowFixture : public ::testing::Test {
  protected:
   WindowFixture();
@@ -25,10 +28,12 @@ class WindowFixture : public ::testing::Test {
 
   static QImage PictureOf(game::Picture picture, game::Facing facing = game::Facing::Down);
 
+  int Closes() const;
+
   QTemporaryDir folder_;
   settings::SettingsRecord settings_ = settings::kDefaultSettings;
-  int closes_ = 0;
-  std::unique_ptr<Fosk> window_;
+  std::vector<std::string> events_;
+  std::unique_ptr<MainWindow> window_;
 };
 
 inline constexpr QRgb kGround = qRgb(0, 192, 0);

@@ -8,11 +8,11 @@
 
 #include "game/GameView.h"
 
-namespace zelkomi::game::testing {
+namespace zelkomi::testsupport {
 
 // Records what the game asks of the window: the current picture of everything, and a log of
 // the calls in their order for the tests that care about order.
-class FakeView : public GameView {
+class RecordingView : public game::GameView {
  public:
   struct Position {
     int left = -1;
@@ -24,20 +24,20 @@ class FakeView : public GameView {
     std::string title;
   };
 
-  void MovePicture(Picture picture, int leftTwips, int topTwips) override {
+  void MovePicture(game::Picture picture, int leftTwips, int topTwips) override {
     positions[picture] = {leftTwips, topTwips};
     Log("move " + Name(picture) + " " + std::to_string(leftTwips) + "," + std::to_string(topTwips));
   }
-  void SetFacing(Player player, Facing facing) override {
+  void SetFacing(game::Player player, game::Facing facing) override {
     facings[player] = facing;
     Log("face " + Name(player) + " " + std::to_string(static_cast<int>(facing)));
   }
-  bool IsPlayerVisible(Player player) const override { return visible.at(player); }
-  void SetPlayerVisible(Player player, bool shown) override {
+  bool IsPlayerVisible(game::Player player) const override { return visible.at(player); }
+  void SetPlayerVisible(game::Player player, bool shown) override {
     visible[player] = shown;
     Log(std::string(shown ? "show " : "hide ") + Name(player));
   }
-  void ShowBlastBars(const BlastBars& shown) override {
+  void ShowBlastBars(const game::BlastBars& shown) override {
     bars = shown;
     Log("bars on");
   }
@@ -72,7 +72,7 @@ class FakeView : public GameView {
     if (whileBoxOpen) whileBoxOpen();
     Log("box closed");
   }
-  void SetTimerEnabled(Timer timer, bool enabled) override {
+  void SetTimerEnabled(game::Timer timer, bool enabled) override {
     timers[timer] = enabled;
     Log(Name(timer) + (enabled ? " on" : " off"));
   }
@@ -86,17 +86,17 @@ class FakeView : public GameView {
   }
   bool MusicIsStopped() override { return musicReportsStopped; }
 
-  bool TimerOn(Timer timer) const {
+  bool TimerOn(game::Timer timer) const {
     const auto found = timers.find(timer);
     return found != timers.end() && found->second;
   }
-  Position At(Picture picture) const { return positions.at(picture); }
+  Position At(game::Picture picture) const { return positions.at(picture); }
   void ClearLog() { log.clear(); }
 
-  std::map<Picture, Position> positions;
-  std::map<Player, Facing> facings;
-  std::map<Player, bool> visible{{Player::White, true}, {Player::Black, true}};
-  std::optional<BlastBars> bars;
+  std::map<game::Picture, Position> positions;
+  std::map<game::Player, game::Facing> facings;
+  std::map<game::Player, bool> visible{{game::Player::White, true}, {game::Player::Black, true}};
+  std::optional<game::BlastBars> bars;
   int blastSounds = 0;
   std::string title;
   std::string startCaption;
@@ -104,7 +104,7 @@ class FakeView : public GameView {
   std::string message;
   std::int16_t messageSeconds = -1;
   std::vector<Box> boxes;
-  std::map<Timer, bool> timers;
+  std::map<game::Timer, bool> timers;
   bool musicPlaying = false;
   bool musicReportsStopped = false;
   // Runs while a box is open, as the window's timers and events would beneath a modal box.
@@ -113,23 +113,25 @@ class FakeView : public GameView {
 
  private:
   void Log(std::string entry) { log.push_back(std::move(entry)); }
-  static std::string Name(Picture picture) {
+  static std::string Name(game::Picture picture) {
     switch (picture) {
-      case Picture::White: return "White";
-      case Picture::Black: return "Black";
-      case Picture::Charge: return "Fosk";
+      case game::Picture::White: return "White";
+      case game::Picture::Black: return "Black";
+      case game::Picture::Charge: return "Charge";
     }
     return "?";
   }
-  static std::string Name(Player player) { return player == Player::White ? "White" : "Black"; }
-  static std::string Name(Timer timer) {
+  static std::string Name(game::Player player) {
+    return player == game::Player::White ? "White" : "Black";
+  }
+  static std::string Name(game::Timer timer) {
     switch (timer) {
-      case Timer::Timer1: return "Timer1";
-      case Timer::TimerFosk: return "TimerFosk";
-      case Timer::MusicWatch: return "MusicWatch";
+      case game::Timer::Countdown: return "Countdown";
+      case game::Timer::BlastEnd: return "BlastEnd";
+      case game::Timer::MusicWatch: return "MusicWatch";
     }
     return "?";
   }
 };
 
-}  // namespace zelkomi::game::testing
+}  // namespace zelkomi::testsupport

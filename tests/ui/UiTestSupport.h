@@ -3,12 +3,42 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <stdexcept>
+#include <string>
 
+// What the window and dialog tests share.
 namespace zelkomi::ui::testing {
+
+// The child of a window by its object name; a missing one ends the test with its name.
+template <typename T>
+T& ChildOf(const QWidget& parent, const char* name) {
+  auto* child = parent.findChild<T*>(QString::fromLatin1(name));
+  if (child == nullptr) throw std::runtime_error(std::string("no control ") + name);
+  return *child;
+}
+
+// Shows a window and waits until it is active, for what needs the keyboard focus.
+inline bool ShowActive(QWidget& window) {
+  window.show();
+  window.activateWindow();
+  return QTest::qWaitForWindowActive(&window);
+}
+
+// Runs the event loop until the condition holds, or gives up after a few seconds.
+template <typename Condition>
+bool ProcessEventsUntil(Condition condition) {
+  const QDeadlineTimer deadline(5000);
+  while (!condition() && !deadline.hasExpired()) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  }
+  return condition();
+}
 
 // Acts on the next modal window of type T once exec() has it open, as a person at the
 // screen would: the action must close it (or open the next window that closes it). Should
