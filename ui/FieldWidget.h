@@ -49,7 +49,6 @@ class FieldWidget : public QWidget {
   // The bars come in twips, the way the game lays them out.
   void ShowBars(const game::BlastBars& barsTwips);
   void HideBars();
-  bool AreBarsShown() const { return barsShown_; }
 
   void SetOverlay(const QString& text, bool shown);
   const QString& OverlayText() const { return overlayText_; }

@@ -35,7 +35,6 @@ class GameControlFixture : public ::testing::Test {
 
   const GameState& State() const { return control.State(); }
 
-  static std::string Str(std::string_view text) { return std::string(text); }
 
   settings::SettingsRecord settings = settings::kDefaultSettings;
   testsupport::RecordingView view;
