@@ -35,7 +35,6 @@ class GameControlFixture : public ::testing::Test {
 
   const GameState& State() const { return control.State(); }
 
-
   settings::SettingsRecord settings = settings::kDefaultSettings;
   testsupport::RecordingView view;
   GameControl control{view, settings};
