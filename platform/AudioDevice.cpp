@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <string_view>
+#include <string>
+
+#include "diagnostics/Problem.h"
 
 namespace zelkomi::platform {
 namespace {
@@ -72,7 +74,8 @@ bool OpenDevice() {
              Mix_OpenAudio(kFrameRate, MIX_DEFAULT_FORMAT, kChannels, kBufferFrames) == 0;
   }
   if (!opened) {
-    std::fprintf(stderr, "zelkomi: no audio device (%s); playing without sound\n", SDL_GetError());
+    diagnostics::ReportProblem(std::string("no audio device (") + SDL_GetError() +
+                               "); playing without sound");
     return false;
   }
   Mix_Init(MIX_INIT_MID);
@@ -94,9 +97,8 @@ bool ChooseSoundFont() {
       return Mix_SetSoundFonts(candidate) != 0;
     }
   }
-  std::fprintf(stderr,
-               "zelkomi: no General MIDI soundfont (package timgm6mb-soundfont); "
-               "playing without music\n");
+  diagnostics::ReportProblem(
+      "no General MIDI soundfont (package timgm6mb-soundfont); playing without music");
   return false;
 }
 
