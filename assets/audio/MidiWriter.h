@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace zelkomi::platform {
+namespace zelkomi::media {
 
 // Collects the events of one General MIDI piece and writes it as a Standard MIDI File
 // (format 0: every channel in one track). Times are in ticks.
@@ -42,4 +42,4 @@ class MidiWriter {
   std::vector<Event> events_;
 };
 
-}  // namespace zelkomi::platform
+}  // namespace zelkomi::media

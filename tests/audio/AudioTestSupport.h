@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "MidiWriter.h"
+#include "assets/audio/MidiWriter.h"
 #include "tests/support/TempFolder.h"
 
 namespace zelkomi::platform::testsupport {
@@ -20,6 +20,7 @@ namespace zelkomi::platform::testsupport {
 // The folder where the build puts the game and its media files.
 inline std::filesystem::path MediaFolder() { return ZELKOMI_MEDIA_FOLDER; }
 
+using media::MidiWriter;
 using zelkomi::testsupport::Bytes;
 using zelkomi::testsupport::PathFromUtf8;
 using zelkomi::testsupport::ReadBytes;

@@ -6,9 +6,9 @@
 #include <string>
 #include <thread>
 
-#include "AudioTestSupport.h"
 #include "platform/MciCommand.h"
 #include "platform/Music.h"
+#include "tests/audio/AudioTestSupport.h"
 
 // The command interpreter on the real SDL_mixer backend, with SDL's silent dummy driver.
 namespace zelkomi::platform {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "AudioTestSupport.h"
 #include "platform/BlastSound.h"
 #include "platform/MciCommand.h"
 #include "platform/Music.h"
+#include "tests/audio/AudioTestSupport.h"
 #include "tests/support/CapturedStderr.h"
 
 // With no audio device at all (SDL_AUDIODRIVER=nonexistent) the game goes on silent.
