@@ -1,5 +1,6 @@
 #pragma once
 
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "assets/audio/MidiWriter.h"
+#include "tests/support/CapturedStderr.h"
 #include "tests/support/TempFolder.h"
 
 namespace zelkomi::platform::testsupport {
@@ -22,6 +24,7 @@ inline std::filesystem::path MediaFolder() { return ZELKOMI_MEDIA_FOLDER; }
 
 using media::MidiWriter;
 using zelkomi::testsupport::Bytes;
+using zelkomi::testsupport::CapturedStderr;
 using zelkomi::testsupport::PathFromUtf8;
 using zelkomi::testsupport::ReadBytes;
 using zelkomi::testsupport::TempFolder;
@@ -43,6 +46,18 @@ inline Bytes ShortPiece() {
   midi.Note(tick, 960, 0, 76, 110);
   midi.EndOfTrack(tick + 960);
   return midi.FileBytes();
+}
+
+// The soundfonts the synthesiser would play with, in the mixer's order.
+inline std::vector<std::string> SoundFontsInUse() {
+  std::vector<std::string> paths;
+  Mix_EachSoundFont(
+      [](const char* path, void* found) {
+        static_cast<std::vector<std::string>*>(found)->emplace_back(path);
+        return 0;  // on to the next
+      },
+      &paths);
+  return paths;
 }
 
 }  // namespace zelkomi::platform::testsupport
