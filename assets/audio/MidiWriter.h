@@ -12,8 +12,6 @@ class MidiWriter {
  public:
   explicit MidiWriter(std::uint16_t ticksPerQuarter) : ticksPerQuarter_(ticksPerQuarter) {}
 
-  std::uint16_t TicksPerQuarter() const { return ticksPerQuarter_; }
-
   void Tempo(std::uint32_t tick, std::uint32_t microsecondsPerQuarter);
   void TimeSignature(std::uint32_t tick, std::uint8_t beats, std::uint8_t beatNoteLog2);
   void TrackName(std::uint32_t tick, const std::string& name);

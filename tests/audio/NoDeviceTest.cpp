@@ -7,7 +7,6 @@
 #include "platform/MciCommand.h"
 #include "platform/Music.h"
 #include "tests/audio/AudioTestSupport.h"
-#include "tests/support/CapturedStderr.h"
 
 // With no audio device at all (SDL_AUDIODRIVER=nonexistent) the game goes on silent.
 namespace zelkomi::platform {
@@ -18,7 +17,7 @@ using namespace testsupport;
 TEST(NoDeviceTest, EveryCommandFailsWithOneLineOnStderr) {
   const std::string tune = Utf8(MediaFolder() / kMusicFileName);
   const std::string blast = Utf8(MediaFolder() / kBlastFileName);
-  const zelkomi::testsupport::CapturedStderr captured;
+  CapturedStderr captured;
 
   EXPECT_EQ(MciSendString("open \"" + tune + "\" type sequencer alias \"midifile\"", nullptr, 0),
             static_cast<int>(MciError::NoAudioDevice));
@@ -29,7 +28,7 @@ TEST(NoDeviceTest, EveryCommandFailsWithOneLineOnStderr) {
   for (int round = 0; round < 3; ++round) {
     MusicOpen(tune, kMusicAlias);
     MusicPlayFromStart(kMusicAlias);
-    EXPECT_EQ(MusicStatusMode(kMusicAlias), std::string(256, '\0'));
+    EXPECT_EQ(MusicCommands(MciSendString).StatusMode(kMusicAlias), std::string(256, '\0'));
     EXPECT_FALSE(MusicIsStopped(kMusicAlias));
     PlayBlastSound(blast);
     MusicStop(kMusicAlias);
