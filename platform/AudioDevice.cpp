@@ -5,12 +5,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <string_view>
+#include <string>
+
+#include "diagnostics/Problem.h"
 
 namespace zelkomi::platform {
 namespace {
@@ -25,6 +27,9 @@ constexpr std::array<const char*, 3> kSoundFontCandidates = {
     "/usr/share/sounds/sf3/default-GM.sf3",
     "/usr/share/sounds/sf2/TimGM6mb.sf2",
 };
+
+// SDL_mixer's own hint, which its header does not name.
+constexpr const char* kForceUserSoundFontsHint = "SDL_FORCE_SOUNDFONTS";
 
 std::atomic<std::uint64_t> mixedFrames{0};
 int frameRate = kFrameRate;
@@ -72,7 +77,8 @@ bool OpenDevice() {
              Mix_OpenAudio(kFrameRate, MIX_DEFAULT_FORMAT, kChannels, kBufferFrames) == 0;
   }
   if (!opened) {
-    std::fprintf(stderr, "zelkomi: no audio device (%s); playing without sound\n", SDL_GetError());
+    diagnostics::ReportProblem(std::string("no audio device (") + SDL_GetError() +
+                               "); playing without sound");
     return false;
   }
   Mix_Init(MIX_INIT_MID);
@@ -84,19 +90,28 @@ bool OpenDevice() {
   return true;
 }
 
+int SDLCALL IsRegularFile(const char* path, void*) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error) ? 1 : 0;
+}
+
+// Whether one of the soundfonts the mixer would play with is there to be read.
+bool SoundFontInUseExists() { return Mix_EachSoundFont(IsRegularFile, nullptr) != 0; }
+
 bool ChooseSoundFont() {
-  // A soundfont the user named himself wins; SDL_mixer reads the variable on its own.
-  const char* chosen = std::getenv("SDL_SOUNDFONTS");
-  if (chosen != nullptr && *chosen != '\0') return true;
-  for (const char* candidate : kSoundFontCandidates) {
-    std::error_code error;
-    if (std::filesystem::is_regular_file(candidate, error)) {
-      return Mix_SetSoundFonts(candidate) != 0;
-    }
-  }
-  std::fprintf(stderr,
-               "zelkomi: no General MIDI soundfont (package timgm6mb-soundfont); "
-               "playing without music\n");
+  // This build of SDL_mixer picks a soundfont of its own as the device opens, and that pick
+  // would hide the one the user names in SDL_SOUNDFONTS: the hint lets the user's win.
+  SDL_SetHint(kForceUserSoundFontsHint, "1");
+  if (SoundFontInUseExists()) return true;
+  // Nothing to read there: an installed soundfont takes the place of a name that leads nowhere.
+  SDL_SetHint(kForceUserSoundFontsHint, "0");
+  const auto installed = std::ranges::find_if(kSoundFontCandidates, [](const char* candidate) {
+    return IsRegularFile(candidate, nullptr);
+  });
+  if (installed != kSoundFontCandidates.end()) Mix_SetSoundFonts(*installed);
+  if (SoundFontInUseExists()) return true;
+  diagnostics::ReportProblem(
+      "no General MIDI soundfont (package timgm6mb-soundfont); playing without music");
   return false;
 }
 

@@ -16,8 +16,10 @@ int AudioFrameRate();
 // buffer to the device, so it follows what is heard, not the wall clock.
 std::uint64_t MixedFrames();
 
-// Points the MIDI synthesiser at a General MIDI soundfont, once. False when none is installed:
-// the synthesiser would then play silence without any error, so MIDI is better refused.
+// Points the MIDI synthesiser at a General MIDI soundfont, once: the one the user names in
+// SDL_SOUNDFONTS, else one that is installed. False, said once on stderr, when there is none
+// to read: the synthesiser would then play silence without any error, so MIDI is better
+// refused.
 bool SoundFontReady();
 
 }  // namespace zelkomi::platform

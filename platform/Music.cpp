@@ -57,7 +57,6 @@ void MusicOpen(std::string_view path, std::string_view alias) { RealDevice().Ope
 void MusicPlayFromStart(std::string_view alias) { RealDevice().PlayFromStart(alias); }
 void MusicStop(std::string_view alias) { RealDevice().Stop(alias); }
 void MusicClose(std::string_view alias) { RealDevice().Close(alias); }
-std::string MusicStatusMode(std::string_view alias) { return RealDevice().StatusMode(alias); }
 bool MusicIsStopped(std::string_view alias) { return RealDevice().IsStopped(alias); }
 
 }  // namespace zelkomi::platform

@@ -41,7 +41,6 @@ void MusicOpen(std::string_view path, std::string_view alias);
 void MusicPlayFromStart(std::string_view alias);
 void MusicStop(std::string_view alias);
 void MusicClose(std::string_view alias);
-std::string MusicStatusMode(std::string_view alias);
 bool MusicIsStopped(std::string_view alias);
 
 }  // namespace zelkomi::platform

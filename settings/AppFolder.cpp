@@ -1,26 +1,25 @@
 #include "settings/AppFolder.h"
 
 #include <system_error>
-#include <utility>
 
 namespace zelkomi::settings {
 
-std::string WithTrailingSeparator(std::string path, char separator) {
-  if (path.empty() || path.back() != separator) path.push_back(separator);
-  return path;
-}
+namespace {
 
-std::string WithTrailingBackslash(std::string path) {
-  return WithTrailingSeparator(std::move(path), '\\');
-}
-
-std::filesystem::path ProgramFolder() {
+std::filesystem::path ExecutableFolder() {
   std::error_code error;
   // The kernel's link names the executable itself, wherever it was started from.
   const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
   if (!error && executable.has_parent_path()) return executable.parent_path();
   std::filesystem::path current = std::filesystem::current_path(error);
   return error ? std::filesystem::path(".") : current;
+}
+
+}  // namespace
+
+std::string WithTrailingSeparator(std::string path, char separator) {
+  if (path.empty() || path.back() != separator) path.push_back(separator);
+  return path;
 }
 
 std::filesystem::path PathFromUtf8(const std::string& utf8) {
@@ -32,6 +31,6 @@ std::string Utf8FromPath(const std::filesystem::path& path) {
   return std::string(utf8.begin(), utf8.end());
 }
 
-void SetAppFolder() { AppFolder = WithTrailingSeparator(Utf8FromPath(ProgramFolder()), '/'); }
+std::string AppFolder() { return WithTrailingSeparator(Utf8FromPath(ExecutableFolder()), '/'); }
 
 }  // namespace zelkomi::settings

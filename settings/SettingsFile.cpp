@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <iostream>
 #include <system_error>
 #include <vector>
 
+#include "diagnostics/Problem.h"
 #include "settings/AppFolder.h"
 
 namespace zelkomi::settings {
@@ -45,8 +45,8 @@ bool IsSettingsFileName(std::string_view name) {
 std::string LastError() { return std::strerror(errno); }
 
 void ReportSaveFailure(const std::filesystem::path& path, const std::string& reason) {
-  std::cerr << "Zelkomi: the settings could not be saved to \"" << Utf8FromPath(path)
-            << "\": " << reason << '\n';
+  diagnostics::ReportProblem("the settings could not be saved to \"" + Utf8FromPath(path) +
+                             "\": " + reason);
 }
 
 }  // namespace

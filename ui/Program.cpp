@@ -4,12 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <string>
 
 #include "platform/MciCommand.h"
 #include "platform/Music.h"
 #include "settings/AppFolder.h"
-#include "settings/Settings.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsRecord.h"
 #include "ui/CentreOnScreen.h"
 #include "ui/MainWindow.h"
 #include "ui/MenuStyle.h"
@@ -20,10 +21,21 @@ namespace zelkomi::ui {
 
 namespace {
 
+// The one record of the run and the folder whose file it comes from and goes back to. The exit
+// handler has no way to be handed them, so they live here, from the load to the end of the
+// process; the window works on the same record.
+struct Session {
+  settings::SettingsRecord record{};
+  std::string appFolder;
+};
+Session session;
+
+void SaveSession() { settings::SaveSettings(session.record, session.appFolder); }
+
 // The last thing the process does: nothing may run after the save, not even the loop of a
 // message box that is still open, so the process ends right here.
 [[noreturn]] void SaveSettingsAndQuit() {
-  settings::SaveSettings(settings::Settings, settings::AppFolder);
+  SaveSession();
   std::cout.flush();
   std::cerr.flush();
   std::fflush(nullptr);
@@ -37,13 +49,13 @@ int RunGame(int& argc, char** argv) {
   QApplication::setStyle(new MenuStyle);
   LoadToolkitTranslation(app);
 
-  settings::SetAppFolder();
-  settings::LoadSettings(settings::Settings, settings::AppFolder);
+  session.appFolder = settings::AppFolder();
+  settings::LoadSettings(session.record, session.appFolder);
   // When the display goes away under the game (a logout ends the X server), the toolkit ends
   // the process with exit(): the settings are saved on that way out too. The usual close
   // saves and ends the process without running this.
-  std::atexit([] { settings::SaveSettings(settings::Settings, settings::AppFolder); });
-  MainWindow window(settings::Settings, settings::AppFolder,
+  std::atexit(SaveSession);
+  MainWindow window(session.record, session.appFolder,
                     platform::MusicCommands(platform::MciSendString), SaveSettingsAndQuit);
   CentreOnScreen(window);
   const SignalCloser closeOnSignal(window);

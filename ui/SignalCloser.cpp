@@ -7,7 +7,10 @@
 #include <QWidget>
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "diagnostics/Problem.h"
 
 namespace zelkomi::ui {
 
@@ -28,7 +31,8 @@ extern "C" void OnTerminatingSignal(int) {
 
 SignalCloser::SignalCloser(QWidget& window) : window_(window) {
   if (::pipe2(pipe_.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
-    std::perror("zelkomi: no pipe for signals; SIGTERM will not save the settings");
+    diagnostics::ReportProblem(std::string("no pipe for signals (") + std::strerror(errno) +
+                               "); SIGTERM will not save the settings");
     return;
   }
   gWakeFd.store(pipe_[1]);

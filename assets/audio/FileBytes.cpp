@@ -1,8 +1,8 @@
-#include "FileBytes.h"
+#include "assets/audio/FileBytes.h"
 
 #include <fstream>
 
-namespace zelkomi::platform {
+namespace zelkomi::media {
 
 bool WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -12,4 +12,4 @@ bool WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& by
   return !file.fail();
 }
 
-}  // namespace zelkomi::platform
+}  // namespace zelkomi::media

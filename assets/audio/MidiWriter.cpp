@@ -1,8 +1,8 @@
-#include "MidiWriter.h"
+#include "assets/audio/MidiWriter.h"
 
 #include <algorithm>
 
-namespace zelkomi::platform {
+namespace zelkomi::media {
 namespace {
 
 void AppendVariableLength(std::vector<std::uint8_t>& out, std::uint32_t value) {
@@ -94,4 +94,4 @@ std::vector<std::uint8_t> MidiWriter::FileBytes() const {
   return file;
 }
 
-}  // namespace zelkomi::platform
+}  // namespace zelkomi::media

@@ -4,15 +4,13 @@
 #include <string>
 #include <vector>
 
-namespace zelkomi::platform {
+namespace zelkomi::media {
 
 // Collects the events of one General MIDI piece and writes it as a Standard MIDI File
 // (format 0: every channel in one track). Times are in ticks.
 class MidiWriter {
  public:
   explicit MidiWriter(std::uint16_t ticksPerQuarter) : ticksPerQuarter_(ticksPerQuarter) {}
-
-  std::uint16_t TicksPerQuarter() const { return ticksPerQuarter_; }
 
   void Tempo(std::uint32_t tick, std::uint32_t microsecondsPerQuarter);
   void TimeSignature(std::uint32_t tick, std::uint8_t beats, std::uint8_t beatNoteLog2);
@@ -42,4 +40,4 @@ class MidiWriter {
   std::vector<Event> events_;
 };
 
-}  // namespace zelkomi::platform
+}  // namespace zelkomi::media

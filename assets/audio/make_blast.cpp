@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "FileBytes.h"
+#include "assets/audio/FileBytes.h"
 
 namespace {
 
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: make_blast OUTPUT.wav\n");
     return 2;
   }
-  if (!zelkomi::platform::WriteFileBytes(argv[1], WaveFile(Blast()))) {
+  if (!zelkomi::media::WriteFileBytes(argv[1], WaveFile(Blast()))) {
     std::fprintf(stderr, "make_blast: cannot write %s\n", argv[1]);
     return 1;
   }

@@ -14,12 +14,12 @@
 #include <string_view>
 #include <vector>
 
-#include "FileBytes.h"
-#include "MidiWriter.h"
+#include "assets/audio/FileBytes.h"
+#include "assets/audio/MidiWriter.h"
 
 namespace {
 
-using zelkomi::platform::MidiWriter;
+using zelkomi::media::MidiWriter;
 
 constexpr std::uint16_t kTicksPerQuarter = 480;
 constexpr std::uint32_t kStep = kTicksPerQuarter / 4;  // a sixteenth note
@@ -246,7 +246,7 @@ int main(int argc, char** argv) {
   }
   MidiWriter midi(kTicksPerQuarter);
   if (!WriteScore(midi)) return 1;
-  if (!zelkomi::platform::WriteFileBytes(argv[1], midi.FileBytes())) {
+  if (!zelkomi::media::WriteFileBytes(argv[1], midi.FileBytes())) {
     std::fprintf(stderr, "make_tune: cannot write %s\n", argv[1]);
     return 1;
   }

@@ -169,10 +169,9 @@ TEST(Pictures, LeftFacingIsTheMirrorImageOfRightFacing) {
 }
 
 TEST(Pictures, FacingOutsideTheFourGivesTheFrontView) {
-  for (const bool black : {false, true}) {
-    for (const int facing : {-1, 4, 100}) {
-      EXPECT_STREQ(PlayerPicture(black, facing), PlayerPicture(black, 3));
-    }
+  for (const int facing : {-1, 4, 100}) {
+    EXPECT_STREQ(PlayerPicture(false, facing), ":/pictures/white_down.xpm") << facing;
+    EXPECT_STREQ(PlayerPicture(true, facing), ":/pictures/black_down.xpm") << facing;
   }
 }
 

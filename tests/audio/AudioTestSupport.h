@@ -1,5 +1,6 @@
 #pragma once
 
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -12,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "MidiWriter.h"
+#include "assets/audio/MidiWriter.h"
+#include "tests/support/CapturedStderr.h"
 #include "tests/support/TempFolder.h"
 
 namespace zelkomi::platform::testsupport {
@@ -20,7 +22,9 @@ namespace zelkomi::platform::testsupport {
 // The folder where the build puts the game and its media files.
 inline std::filesystem::path MediaFolder() { return ZELKOMI_MEDIA_FOLDER; }
 
+using media::MidiWriter;
 using zelkomi::testsupport::Bytes;
+using zelkomi::testsupport::CapturedStderr;
 using zelkomi::testsupport::PathFromUtf8;
 using zelkomi::testsupport::ReadBytes;
 using zelkomi::testsupport::TempFolder;
@@ -42,6 +46,18 @@ inline Bytes ShortPiece() {
   midi.Note(tick, 960, 0, 76, 110);
   midi.EndOfTrack(tick + 960);
   return midi.FileBytes();
+}
+
+// The soundfonts the synthesiser would play with, in the mixer's order.
+inline std::vector<std::string> SoundFontsInUse() {
+  std::vector<std::string> paths;
+  Mix_EachSoundFont(
+      [](const char* path, void* found) {
+        static_cast<std::vector<std::string>*>(found)->emplace_back(path);
+        return 0;  // on to the next
+      },
+      &paths);
+  return paths;
 }
 
 }  // namespace zelkomi::platform::testsupport

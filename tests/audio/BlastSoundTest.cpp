@@ -3,10 +3,10 @@
 
 #include <filesystem>
 
-#include "AudioTestSupport.h"
 #include "platform/AudioDevice.h"
 #include "platform/BlastSound.h"
 #include "platform/Music.h"
+#include "tests/audio/AudioTestSupport.h"
 
 // The blast on the real mixer (dummy driver); how many blasts sound is read from the mixer.
 namespace zelkomi::platform {

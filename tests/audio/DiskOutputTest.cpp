@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "AudioTestSupport.h"
 #include "platform/BlastSound.h"
 #include "platform/Music.h"
+#include "tests/audio/AudioTestSupport.h"
 
 // Listens to what the game plays: SDL's disk driver writes every mixed frame into a file
 // (16-bit stereo at 44.1 kHz), in real time. The file's size tells how far the output has got.

@@ -6,9 +6,9 @@
 #include <string>
 #include <thread>
 
-#include "AudioTestSupport.h"
 #include "platform/MciCommand.h"
 #include "platform/Music.h"
+#include "tests/audio/AudioTestSupport.h"
 
 // The command interpreter on the real SDL_mixer backend, with SDL's silent dummy driver.
 namespace zelkomi::platform {
@@ -36,6 +36,9 @@ Status QueryStatus(const std::string& alias) {
   return {result, std::string(reply.data())};
 }
 
+// The whole reply buffer of the music's status query, as the music operations read it.
+std::string MusicStatusReply() { return MusicCommands(MciSendString).StatusMode(kMusicAlias); }
+
 std::filesystem::path Tune() { return MediaFolder() / kMusicFileName; }
 
 TEST(MciCommandTest, OpensPlaysStopsAndClosesTheTune) {
@@ -62,13 +65,13 @@ TEST(MciCommandTest, MusicOperationsDriveTheRealDevice) {
   MusicOpen(Utf8(Tune()), kMusicAlias);
   EXPECT_TRUE(MusicIsStopped(kMusicAlias));
   MusicPlayFromStart(kMusicAlias);
-  EXPECT_EQ(MusicStatusMode(kMusicAlias), "playing" + std::string(249, '\0'));
+  EXPECT_EQ(MusicStatusReply(), "playing" + std::string(249, '\0'));
   EXPECT_FALSE(MusicIsStopped(kMusicAlias));
   MusicStop(kMusicAlias);
   EXPECT_TRUE(MusicIsStopped(kMusicAlias));
   MusicClose(kMusicAlias);
   EXPECT_FALSE(MusicIsStopped(kMusicAlias));
-  EXPECT_EQ(MusicStatusMode(kMusicAlias), std::string(256, '\0'));
+  EXPECT_EQ(MusicStatusReply(), std::string(256, '\0'));
 }
 
 TEST(MciCommandTest, PieceReportsStoppedOnceItHasPlayedItsLength) {

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "AudioTestSupport.h"
 #include "platform/MidiLength.h"
 #include "platform/Music.h"
+#include "tests/audio/AudioTestSupport.h"
 
 // The tune and the blast the build puts next to the game.
 namespace zelkomi::platform {

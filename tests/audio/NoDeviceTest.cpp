@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "AudioTestSupport.h"
 #include "platform/BlastSound.h"
 #include "platform/MciCommand.h"
 #include "platform/Music.h"
+#include "tests/audio/AudioTestSupport.h"
 
 // With no audio device at all (SDL_AUDIODRIVER=nonexistent) the game goes on silent.
 namespace zelkomi::platform {
@@ -17,7 +17,7 @@ using namespace testsupport;
 TEST(NoDeviceTest, EveryCommandFailsWithOneLineOnStderr) {
   const std::string tune = Utf8(MediaFolder() / kMusicFileName);
   const std::string blast = Utf8(MediaFolder() / kBlastFileName);
-  ::testing::internal::CaptureStderr();
+  CapturedStderr captured;
 
   EXPECT_EQ(MciSendString("open \"" + tune + "\" type sequencer alias \"midifile\"", nullptr, 0),
             static_cast<int>(MciError::NoAudioDevice));
@@ -28,16 +28,18 @@ TEST(NoDeviceTest, EveryCommandFailsWithOneLineOnStderr) {
   for (int round = 0; round < 3; ++round) {
     MusicOpen(tune, kMusicAlias);
     MusicPlayFromStart(kMusicAlias);
-    EXPECT_EQ(MusicStatusMode(kMusicAlias), std::string(256, '\0'));
+    EXPECT_EQ(MusicCommands(MciSendString).StatusMode(kMusicAlias), std::string(256, '\0'));
     EXPECT_FALSE(MusicIsStopped(kMusicAlias));
     PlayBlastSound(blast);
     MusicStop(kMusicAlias);
     MusicClose(kMusicAlias);
   }
 
-  const std::string printed = ::testing::internal::GetCapturedStderr();
+  // The sound libraries' own complaints stay out of it: the one line is the game's.
+  const std::string printed = captured.Text();
   EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
-  EXPECT_NE(printed.find("audio"), std::string::npos) << printed;
+  EXPECT_TRUE(printed.starts_with("zelkomi: no audio device (")) << printed;
+  EXPECT_TRUE(printed.ends_with("); playing without sound\n")) << printed;
 }
 
 }  // namespace

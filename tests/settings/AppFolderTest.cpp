@@ -33,20 +33,6 @@ TEST(WithTrailingSeparator, AppendsOneSeparatorUnlessThereIsOne) {
     EXPECT_EQ(WithTrailingSeparator(c.path, c.separator), c.expected) << '"' << c.path << '"';
 }
 
-TEST(WithTrailingBackslash, AppendsOneBackslashUnlessThereIsOne) {
-  const std::vector<std::pair<std::string, std::string>> cases{
-      {"", "\\"},
-      {"C:\\", "C:\\"},
-      {"C:\\Games", "C:\\Games\\"},
-      {"C:\\Games\\", "C:\\Games\\"},
-      {"\\\\server\\share\\", "\\\\server\\share\\"},
-      {"/usr/games/", "/usr/games/\\"},
-      {"C:\\ゲーム", "C:\\ゲーム\\"},
-  };
-  for (const auto& [path, expected] : cases)
-    EXPECT_EQ(WithTrailingBackslash(path), expected) << '"' << path << '"';
-}
-
 // Where the build put this test executable, told by CMake.
 const std::filesystem::path kTestExecutableFolder{ZELKOMI_TEST_EXECUTABLE_FOLDER};
 
@@ -54,12 +40,12 @@ TEST(AppFolder, IsTheFolderOfTheRunningExecutableWhateverTheCurrentFolder) {
   testsupport::TempFolder elsewhere;
   const std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::current_path(elsewhere.Path());
-  SetAppFolder();
+  const std::string appFolder = AppFolder();
   std::filesystem::current_path(before);
 
-  ASSERT_FALSE(AppFolder.empty());
-  EXPECT_EQ(AppFolder.back(), '/');
-  EXPECT_EQ(std::filesystem::canonical(PathFromUtf8(AppFolder)),
+  ASSERT_FALSE(appFolder.empty());
+  EXPECT_EQ(appFolder.back(), '/');
+  EXPECT_EQ(std::filesystem::canonical(PathFromUtf8(appFolder)),
             std::filesystem::canonical(kTestExecutableFolder));
 }
 

@@ -11,16 +11,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <iostream>
-#include <sstream>
 
 #include "settings/AppFolder.h"
+#include "tests/support/CapturedStderr.h"
 #include "tests/support/TempFolder.h"
 
 namespace zelkomi::settings {
 namespace {
 
 using testsupport::Bytes;
+using testsupport::CapturedStderr;
 using testsupport::ReadBytes;
 using testsupport::TempFolder;
 using testsupport::WriteBytes;
@@ -62,24 +62,13 @@ void AsOrdinaryUser(const std::function<void()>& check) {
       ::testing::ExitedWithCode(0), "");
 }
 
-// Collects what a call writes on std::cerr.
-class CapturedStderr {
- public:
-  CapturedStderr() : previous_(std::cerr.rdbuf(captured_.rdbuf())) {}
-  ~CapturedStderr() { std::cerr.rdbuf(previous_); }
-  CapturedStderr(const CapturedStderr&) = delete;
-  CapturedStderr& operator=(const CapturedStderr&) = delete;
-  std::string Text() const { return captured_.str(); }
-
- private:
-  std::ostringstream captured_;
-  std::streambuf* previous_;
-};
-
-void ExpectOneLineNaming(const std::string& text, const std::string& path) {
+// The one line a failed save prints on standard error: what failed, where, and why.
+void ExpectSaveFailureLine(const std::string& text, const std::string& path) {
+  const std::string start = "zelkomi: the settings could not be saved to \"" + path + "\": ";
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  EXPECT_TRUE(text.starts_with(start)) << text;
+  EXPECT_GT(text.size(), start.size() + 1) << "no reason given: " << text;
   EXPECT_FALSE(text.empty() || text.back() != '\n') << text;
-  EXPECT_NE(text.find(path), std::string::npos) << text;
 }
 
 TEST(SettingsBytes, FieldsAreLittleEndianInTableOrder) {
@@ -301,7 +290,7 @@ TEST(SettingsSave, IntoAFolderNamedFoskINIFailsWithOneLineAndChangesNothing) {
 
   EXPECT_FALSE(SaveSettings(kDefaultSettings, folder.AsAppFolder()));
 
-  ExpectOneLineNaming(stderrText.Text(), folder.AsAppFolder() + "Fosk.INI");
+  ExpectSaveFailureLine(stderrText.Text(), folder.AsAppFolder() + "Fosk.INI");
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"Fosk.INI"});
   EXPECT_EQ(ReadBytes(folder.Path() / "Fosk.INI" / "inside"), kDistinctBytes);
 }
@@ -316,7 +305,7 @@ TEST(SettingsSave, OnAFullDiskFailsWithOneLine) {
 
   EXPECT_FALSE(SaveSettings(kDefaultSettings, folder.AsAppFolder()));
 
-  ExpectOneLineNaming(stderrText.Text(), folder.AsAppFolder() + "Fosk.INI");
+  ExpectSaveFailureLine(stderrText.Text(), folder.AsAppFolder() + "Fosk.INI");
   EXPECT_NE(stderrText.Text().find(std::strerror(ENOSPC)), std::string::npos);
 }
 
@@ -327,7 +316,7 @@ TEST(SettingsSave, IntoAMissingFolderFailsWithOneLine) {
 
   EXPECT_FALSE(SaveSettings(kDefaultSettings, appFolder));
 
-  ExpectOneLineNaming(stderrText.Text(), appFolder + "Fosk.INI");
+  ExpectSaveFailureLine(stderrText.Text(), appFolder + "Fosk.INI");
   EXPECT_TRUE(parent.Names().empty());
 }
 
@@ -339,7 +328,7 @@ TEST(SettingsSave, IntoAReadOnlyFolderFailsWithOneLineAndCreatesNothing) {
 
     EXPECT_FALSE(SaveSettings(kDefaultSettings, folder.AsAppFolder()));
 
-    ExpectOneLineNaming(stderrText.Text(), folder.AsAppFolder() + "Fosk.INI");
+    ExpectSaveFailureLine(stderrText.Text(), folder.AsAppFolder() + "Fosk.INI");
     EXPECT_TRUE(folder.Names().empty());
   });
 }
@@ -354,7 +343,7 @@ TEST(SettingsSave, IntoAReadOnlyFileFailsWithOneLineAndKeepsItsBytes) {
 
     EXPECT_FALSE(SaveSettings(kDefaultSettings, folder.AsAppFolder()));
 
-    ExpectOneLineNaming(stderrText.Text(), folder.AsAppFolder() + "Fosk.INI");
+    ExpectSaveFailureLine(stderrText.Text(), folder.AsAppFolder() + "Fosk.INI");
     EXPECT_EQ(ReadBytes(path), kDistinctBytes);
   });
 }

@@ -2,14 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <new>
 #include <vector>
-
-#include "settings/Settings.h"
 
 namespace zelkomi::settings {
 namespace {
 
-TEST(Settings, IsAllZeroUntilLoaded) { EXPECT_EQ(Settings, SettingsRecord{}); }
+// The program's record is all zero until the settings are loaded into it, however it is made.
+TEST(SettingsRecord, IsAllZeroUntilLoaded) {
+  const SettingsRecord allZero{0, 0, 0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
+  const SettingsRecord valueInitialised{};
+  EXPECT_EQ(valueInitialised, allZero);
+  // Left uninitialised, the fields keep their own initialisers rather than what the memory held.
+  alignas(SettingsRecord) unsigned char storage[sizeof(SettingsRecord)];
+  std::memset(storage, 0xA5, sizeof storage);
+  const SettingsRecord* defaultInitialised = new (storage) SettingsRecord;
+  EXPECT_EQ(*defaultInitialised, allZero);
+}
 
 TEST(ResetSettings, RestoresEveryFieldIncludingWinsAndKeys) {
   SettingsRecord record{30, 1000, 10, 12, 34, {1, 2, 3, 4, 5, 6, 7, 8}};
