@@ -19,8 +19,6 @@ char LowerAscii(char letter) {
   return letter >= 'A' && letter <= 'Z' ? static_cast<char>(letter - 'A' + 'a') : letter;
 }
 
-MusicCommands RealDevice() { return MusicCommands(MciSendString); }
-
 }  // namespace
 
 MusicCommands::MusicCommands(MciSender send) : send_(std::move(send)) {}
@@ -53,10 +51,6 @@ bool MusicCommands::IsStopped(std::string_view alias) const {
   return head == "stopped";
 }
 
-void MusicOpen(std::string_view path, std::string_view alias) { RealDevice().Open(path, alias); }
-void MusicPlayFromStart(std::string_view alias) { RealDevice().PlayFromStart(alias); }
-void MusicStop(std::string_view alias) { RealDevice().Stop(alias); }
-void MusicClose(std::string_view alias) { RealDevice().Close(alias); }
-bool MusicIsStopped(std::string_view alias) { return RealDevice().IsStopped(alias); }
+MusicCommands MusicDevice() { return MusicCommands(MciSendString); }
 
 }  // namespace zelkomi::platform

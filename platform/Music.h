@@ -36,11 +36,7 @@ class MusicCommands {
   MciSender send_;
 };
 
-// The same operations through the real music device.
-void MusicOpen(std::string_view path, std::string_view alias);
-void MusicPlayFromStart(std::string_view alias);
-void MusicStop(std::string_view alias);
-void MusicClose(std::string_view alias);
-bool MusicIsStopped(std::string_view alias);
+// The same operations through the real music device (MciSendString).
+MusicCommands MusicDevice();
 
 }  // namespace zelkomi::platform

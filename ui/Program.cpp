@@ -6,7 +6,6 @@
 #include <iostream>
 #include <string>
 
-#include "platform/MciCommand.h"
 #include "platform/Music.h"
 #include "settings/AppFolder.h"
 #include "settings/SettingsFile.h"
@@ -55,8 +54,8 @@ int RunGame(int& argc, char** argv) {
   // the process with exit(): the settings are saved on that way out too. The usual close
   // saves and ends the process without running this.
   std::atexit(SaveSession);
-  MainWindow window(session.record, session.appFolder,
-                    platform::MusicCommands(platform::MciSendString), SaveSettingsAndQuit);
+  MainWindow window(session.record, session.appFolder, platform::MusicDevice(),
+                    SaveSettingsAndQuit);
   CentreOnScreen(window);
   const SignalCloser closeOnSignal(window);
   window.show();

@@ -87,18 +87,18 @@ std::uint64_t AudibleEnd(std::uint64_t from, std::uint64_t to) {
 std::string Tune() { return Utf8(MediaFolder() / kMusicFileName); }
 
 TEST(DiskOutputTest, TheTuneIsHeard) {
-  MusicOpen(Tune(), kMusicAlias);
+  MusicDevice().Open(Tune(), kMusicAlias);
   const std::uint64_t start = FramesWritten();
-  MusicPlayFromStart(kMusicAlias);
+  MusicDevice().PlayFromStart(kMusicAlias);
   WaitForFrame(start + Frames(3.0));
   EXPECT_GT(Rms(start + Frames(0.5), Frames(2.5)), 0.03);
-  MusicStop(kMusicAlias);
-  MusicClose(kMusicAlias);
+  MusicDevice().Stop(kMusicAlias);
+  MusicDevice().Close(kMusicAlias);
 }
 
 TEST(DiskOutputTest, BlastsAreMixedOverTheMusic) {
-  MusicOpen(Tune(), kMusicAlias);
-  MusicPlayFromStart(kMusicAlias);
+  MusicDevice().Open(Tune(), kMusicAlias);
+  MusicDevice().PlayFromStart(kMusicAlias);
   WaitForFrame(FramesWritten() + Frames(1.5));
   const std::uint64_t firstBlast = FramesWritten();
   PlayBlastSound(Utf8(MediaFolder() / kBlastFileName));
@@ -112,8 +112,8 @@ TEST(DiskOutputTest, BlastsAreMixedOverTheMusic) {
   EXPECT_GT(Rms(firstBlast, Frames(0.2)), 2.5 * musicAlone);
   // The second blast strikes again over the fading first one.
   EXPECT_GT(Rms(secondBlast, Frames(0.1)), 1.5 * Rms(secondBlast - Frames(0.1), Frames(0.1)));
-  MusicStop(kMusicAlias);
-  MusicClose(kMusicAlias);
+  MusicDevice().Stop(kMusicAlias);
+  MusicDevice().Close(kMusicAlias);
 }
 
 // The game restarts the piece as soon as the device reports it stopped; a late report is a
@@ -121,19 +121,19 @@ TEST(DiskOutputTest, BlastsAreMixedOverTheMusic) {
 TEST(DiskOutputTest, ReportsStoppedWithinAQuarterSecondOfTheAudibleEnd) {
   TempFolder folder;
   WriteBytes(folder.Path() / "short.mid", ShortPiece());
-  MusicOpen(Utf8(folder.Path() / "short.mid"), kMusicAlias);
-  MusicPlayFromStart(kMusicAlias);
+  MusicDevice().Open(Utf8(folder.Path() / "short.mid"), kMusicAlias);
+  MusicDevice().PlayFromStart(kMusicAlias);
   WaitForFrame(FramesWritten() + Frames(1.0));
   // Played again from the start: the piece's time counts afresh.
   const std::uint64_t start = FramesWritten();
-  MusicPlayFromStart(kMusicAlias);
+  MusicDevice().PlayFromStart(kMusicAlias);
 
   const auto deadline = std::chrono::steady_clock::now() + 6s;
-  while (!MusicIsStopped(kMusicAlias) && std::chrono::steady_clock::now() < deadline) {
+  while (!MusicDevice().IsStopped(kMusicAlias) && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(2ms);
   }
   const std::uint64_t stopped = FramesWritten();
-  ASSERT_TRUE(MusicIsStopped(kMusicAlias));
+  ASSERT_TRUE(MusicDevice().IsStopped(kMusicAlias));
   WaitForFrame(stopped + Frames(1.0));
   const std::uint64_t audibleEnd = AudibleEnd(start, stopped + Frames(1.0));
 
@@ -142,7 +142,7 @@ TEST(DiskOutputTest, ReportsStoppedWithinAQuarterSecondOfTheAudibleEnd) {
   EXPECT_GT(heard, kShortPieceSeconds - 0.1) << "the piece did not start over";
   EXPECT_GT(reported, kShortPieceSeconds - 0.1) << "reported stopped while still playing";
   EXPECT_LT(reported - heard, 0.25) << "heard until " << heard << " s, stopped at " << reported;
-  MusicClose(kMusicAlias);
+  MusicDevice().Close(kMusicAlias);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ Status QueryStatus(const std::string& alias) {
 }
 
 // The whole reply buffer of the music's status query, as the music operations read it.
-std::string MusicStatusReply() { return MusicCommands(MciSendString).StatusMode(kMusicAlias); }
+std::string MusicStatusReply() { return MusicDevice().StatusMode(kMusicAlias); }
 
 std::filesystem::path Tune() { return MediaFolder() / kMusicFileName; }
 
@@ -62,15 +62,15 @@ TEST(MciCommandTest, OpensPlaysStopsAndClosesTheTune) {
 }
 
 TEST(MciCommandTest, MusicOperationsDriveTheRealDevice) {
-  MusicOpen(Utf8(Tune()), kMusicAlias);
-  EXPECT_TRUE(MusicIsStopped(kMusicAlias));
-  MusicPlayFromStart(kMusicAlias);
+  MusicDevice().Open(Utf8(Tune()), kMusicAlias);
+  EXPECT_TRUE(MusicDevice().IsStopped(kMusicAlias));
+  MusicDevice().PlayFromStart(kMusicAlias);
   EXPECT_EQ(MusicStatusReply(), "playing" + std::string(249, '\0'));
-  EXPECT_FALSE(MusicIsStopped(kMusicAlias));
-  MusicStop(kMusicAlias);
-  EXPECT_TRUE(MusicIsStopped(kMusicAlias));
-  MusicClose(kMusicAlias);
-  EXPECT_FALSE(MusicIsStopped(kMusicAlias));
+  EXPECT_FALSE(MusicDevice().IsStopped(kMusicAlias));
+  MusicDevice().Stop(kMusicAlias);
+  EXPECT_TRUE(MusicDevice().IsStopped(kMusicAlias));
+  MusicDevice().Close(kMusicAlias);
+  EXPECT_FALSE(MusicDevice().IsStopped(kMusicAlias));
   EXPECT_EQ(MusicStatusReply(), std::string(256, '\0'));
 }
 
@@ -156,12 +156,12 @@ TEST_P(UnplayableFileTest, EveryCommandFailsQuietly) {
   EXPECT_NE(Send("stop \"midifile\""), kOk);
   EXPECT_NE(Send("close \"midifile\""), kOk);
 
-  MusicOpen(Utf8(file), kMusicAlias);
-  MusicPlayFromStart(kMusicAlias);
-  EXPECT_FALSE(MusicIsStopped(kMusicAlias));
-  MusicStop(kMusicAlias);
-  EXPECT_FALSE(MusicIsStopped(kMusicAlias));
-  MusicClose(kMusicAlias);
+  MusicDevice().Open(Utf8(file), kMusicAlias);
+  MusicDevice().PlayFromStart(kMusicAlias);
+  EXPECT_FALSE(MusicDevice().IsStopped(kMusicAlias));
+  MusicDevice().Stop(kMusicAlias);
+  EXPECT_FALSE(MusicDevice().IsStopped(kMusicAlias));
+  MusicDevice().Close(kMusicAlias);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -220,15 +220,15 @@ class FolderNameTest : public ::testing::TestWithParam<FolderCase> {
 
 TEST_P(FolderNameTest, OpensTheFileInThatFolder) {
   WriteBytes(musicFolder_ / "fosk.mid", ShortPiece());
-  MusicOpen(Utf8(musicFolder_ / "fosk.mid"), kMusicAlias);
+  MusicDevice().Open(Utf8(musicFolder_ / "fosk.mid"), kMusicAlias);
   ExpectOnlyTheMusicAliasIs("stopped");
-  MusicPlayFromStart(kMusicAlias);
+  MusicDevice().PlayFromStart(kMusicAlias);
   ExpectOnlyTheMusicAliasIs("playing");
-  MusicClose(kMusicAlias);
+  MusicDevice().Close(kMusicAlias);
 }
 
 TEST_P(FolderNameTest, WithoutTheFileOpensNothingElse) {
-  MusicOpen(Utf8(musicFolder_ / "fosk.mid"), kMusicAlias);
+  MusicDevice().Open(Utf8(musicFolder_ / "fosk.mid"), kMusicAlias);
   ExpectOnlyTheMusicAliasIs("");
 }
 

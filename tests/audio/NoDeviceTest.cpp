@@ -26,13 +26,13 @@ TEST(NoDeviceTest, EveryCommandFailsWithOneLineOnStderr) {
     EXPECT_NE(MciSendString(command, nullptr, 0), 0) << command;
   }
   for (int round = 0; round < 3; ++round) {
-    MusicOpen(tune, kMusicAlias);
-    MusicPlayFromStart(kMusicAlias);
-    EXPECT_EQ(MusicCommands(MciSendString).StatusMode(kMusicAlias), std::string(256, '\0'));
-    EXPECT_FALSE(MusicIsStopped(kMusicAlias));
+    MusicDevice().Open(tune, kMusicAlias);
+    MusicDevice().PlayFromStart(kMusicAlias);
+    EXPECT_EQ(MusicDevice().StatusMode(kMusicAlias), std::string(256, '\0'));
+    EXPECT_FALSE(MusicDevice().IsStopped(kMusicAlias));
     PlayBlastSound(blast);
-    MusicStop(kMusicAlias);
-    MusicClose(kMusicAlias);
+    MusicDevice().Stop(kMusicAlias);
+    MusicDevice().Close(kMusicAlias);
   }
 
   // The sound libraries' own complaints stay out of it: the one line is the game's.
