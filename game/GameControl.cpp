@@ -56,7 +56,7 @@ bool IsSpent(std::int16_t stock) { return stock <= 0; }
 }  // namespace
 
 GameControl::GameControl(GameView& view, settings::SettingsRecord& settings)
-    : view_(view), settings_(settings), field_(view, settings.Keys) {}
+    : view_(view), settings_(settings), field_(view, settings.keys) {}
 
 void GameControl::OnLoad() { field_.ResetField(); }
 
@@ -177,8 +177,8 @@ void GameControl::CheckGameSet() {
   if (!whiteSpent && !blackSpent) return;
 
   std::string_view text = kBoxDraw;
-  if (whiteSpent) settings::AddWin(settings_.BlackWins);
-  if (blackSpent) settings::AddWin(settings_.WhiteWins);
+  if (whiteSpent) settings::AddWin(settings_.blackWins);
+  if (blackSpent) settings::AddWin(settings_.whiteWins);
   if (!blackSpent) text = kBoxBlackWins;
   if (!whiteSpent) text = kBoxWhiteWins;
   ShowBox(text, kBoxTitleGameSet);

@@ -19,8 +19,8 @@ namespace {
 
 // The fields in file order, so encoding and decoding walk the same list.
 constexpr std::array<std::int16_t SettingsRecord::*, 5> kLeadingFields{
-    &SettingsRecord::Stock, &SettingsRecord::TimeLimit, &SettingsRecord::BlastInterval,
-    &SettingsRecord::WhiteWins, &SettingsRecord::BlackWins};
+    &SettingsRecord::stock, &SettingsRecord::timeLimit, &SettingsRecord::blastInterval,
+    &SettingsRecord::whiteWins, &SettingsRecord::blackWins};
 
 void PutInt16(RecordBytes& bytes, std::size_t offset, std::int16_t value) {
   const auto bits = static_cast<std::uint16_t>(value);
@@ -58,7 +58,7 @@ RecordBytes EncodeSettings(const SettingsRecord& record) {
     PutInt16(bytes, offset, record.*field);
     offset += 2;
   }
-  for (const std::int16_t key : record.Keys) {
+  for (const std::int16_t key : record.keys) {
     PutInt16(bytes, offset, key);
     offset += 2;
   }
@@ -72,7 +72,7 @@ SettingsRecord DecodeSettings(std::span<const std::uint8_t, kRecordBytes> bytes)
     record.*field = GetInt16(bytes, offset);
     offset += 2;
   }
-  for (std::int16_t& key : record.Keys) {
+  for (std::int16_t& key : record.keys) {
     key = GetInt16(bytes, offset);
     offset += 2;
   }
@@ -115,8 +115,8 @@ void LoadSettings(SettingsRecord& record, const std::string& appFolder) {
 }
 
 bool SaveSettings(const SettingsRecord& record, const std::string& appFolder) {
-  const std::filesystem::path path =
-      FindSettingsFile(appFolder).value_or(PathFromUtf8(appFolder + std::string(kSettingsFileName)));
+  const std::filesystem::path path = FindSettingsFile(appFolder).value_or(
+      PathFromUtf8(appFolder + std::string(kSettingsFileName)));
   // No O_TRUNC: whatever follows the record in a longer file stays where it is.
   const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (descriptor < 0) {

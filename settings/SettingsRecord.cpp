@@ -13,15 +13,15 @@ std::int16_t AtLeastOne(std::int16_t value, std::int16_t fallback) {
 }  // namespace
 
 std::int16_t EffectiveStock(const SettingsRecord& record) {
-  return AtLeastOne(record.Stock, kDefaultStock);
+  return AtLeastOne(record.stock, kDefaultStock);
 }
 
 std::int16_t EffectiveTimeLimit(const SettingsRecord& record) {
-  return AtLeastOne(record.TimeLimit, kDefaultTimeLimit);
+  return AtLeastOne(record.timeLimit, kDefaultTimeLimit);
 }
 
 std::int16_t EffectiveBlastInterval(const SettingsRecord& record) {
-  return AtLeastOne(record.BlastInterval, kDefaultBlastInterval);
+  return AtLeastOne(record.blastInterval, kDefaultBlastInterval);
 }
 
 void AddWin(std::int16_t& winCount) {

@@ -6,18 +6,8 @@
 
 namespace zelkomi::settings {
 
-// The eight movement keys, in the order the settings file keeps them. Within each player the
-// order is up, left, right, down: the same order as the facings of the pictures.
-enum class KeyAction : std::size_t {
-  WhiteUp,
-  WhiteLeft,
-  WhiteRight,
-  WhiteDown,
-  BlackUp,
-  BlackLeft,
-  BlackRight,
-  BlackDown,
-};
+// The eight movement keys, in the order the settings file keeps them: White's up, left,
+// right, down, then Black's, the same order within each player as the pictures' facings.
 inline constexpr std::size_t kKeyCount = 8;
 
 using KeyTable = std::array<std::int16_t, kKeyCount>;
@@ -25,12 +15,12 @@ using KeyTable = std::array<std::int16_t, kKeyCount>;
 // Everything that outlives a run: three game settings, the win counts and the key table.
 // Thirteen 16-bit fields; the file holds them little-endian in this order, 26 bytes.
 struct SettingsRecord {
-  std::int16_t Stock = 0;
-  std::int16_t TimeLimit = 0;
-  std::int16_t BlastInterval = 0;
-  std::int16_t WhiteWins = 0;
-  std::int16_t BlackWins = 0;
-  KeyTable Keys{};
+  std::int16_t stock = 0;
+  std::int16_t timeLimit = 0;
+  std::int16_t blastInterval = 0;
+  std::int16_t whiteWins = 0;
+  std::int16_t blackWins = 0;
+  KeyTable keys{};
 
   friend bool operator==(const SettingsRecord&, const SettingsRecord&) = default;
 };

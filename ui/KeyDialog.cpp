@@ -70,7 +70,7 @@ QString KeyDialog::CodeText() const {
   // The list has no selection only while it is being filled or torn down.
   if (index < 0) return QString();
   return FromUtf8(game::kKeyCodePrefix) +
-         QString::number(settings_.Keys[static_cast<std::size_t>(index)]);
+         QString::number(settings_.keys[static_cast<std::size_t>(index)]);
 }
 
 void KeyDialog::OnKeyDown(const QKeyEvent& event) {
@@ -78,7 +78,7 @@ void KeyDialog::OnKeyDown(const QKeyEvent& event) {
   // A key Windows has no code for is not taken: a 0 in the table would stand for every
   // such key at once. The box keeps waiting for another one.
   if (code == 0) return;
-  settings_.Keys[static_cast<std::size_t>(actions_->currentIndex())] = code;
+  settings_.keys[static_cast<std::size_t>(actions_->currentIndex())] = code;
   box_->SetCaption(CodeText());
   actions_->setFocus(Qt::OtherFocusReason);
 }

@@ -39,11 +39,11 @@ struct BarLayout {
 // The time bar's minimum of 0 is only where it starts: the other two bars set it.
 constexpr std::array<BarLayout, 3> kBars{{
     {SettingsDialog::Bar::Timing, "LTiming", "STiming", 8, 5, 10, 1, 5, game::kTimingCaption,
-     game::kSecondsUnit, &settings::SettingsRecord::BlastInterval},
+     game::kSecondsUnit, &settings::SettingsRecord::blastInterval},
     {SettingsDialog::Bar::Stock, "LStock", "SStock", 56, 1, 30, 5, 5, game::kStockCaption, "",
-     &settings::SettingsRecord::Stock},
+     &settings::SettingsRecord::stock},
     {SettingsDialog::Bar::Time, "LTime", "STime", 104, 0, 1000, 100, 600, game::kTimeCaption,
-     game::kSecondsUnit, &settings::SettingsRecord::TimeLimit},
+     game::kSecondsUnit, &settings::SettingsRecord::timeLimit},
 }};
 
 constexpr const BarLayout& LayoutOf(SettingsDialog::Bar bar) {
@@ -145,8 +145,8 @@ void SettingsDialog::Load() {
 // handler; then the win counts.
 void SettingsDialog::ShowBarsAndWins() {
   for (const BarLayout& layout : kBars) BarOf(layout.bar).setValue(settings_.*layout.setting);
-  whiteWins_->setText(QString::number(settings_.WhiteWins));
-  blackWins_->setText(QString::number(settings_.BlackWins));
+  whiteWins_->setText(QString::number(settings_.whiteWins));
+  blackWins_->setText(QString::number(settings_.blackWins));
 }
 
 void SettingsDialog::OnBarChanged(Bar bar) {

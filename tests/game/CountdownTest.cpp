@@ -18,8 +18,8 @@ TEST_F(CountdownTest, EachTickWritesTheTimeLeftIntoTheTitle) {
 }
 
 TEST_F(CountdownTest, TheLastTenSecondsShowOnTheOverlayWithALeadingSpace) {
-  settings.TimeLimit = 13;
-  settings.BlastInterval = 7;
+  settings.timeLimit = 13;
+  settings.blastInterval = 7;
   StartGame();
   std::vector<std::string> numbers;
   for (int i = 0; i < 12; ++i) {
@@ -45,9 +45,9 @@ class BlastScheduleTest : public GameControlFixture,
 
 TEST_P(BlastScheduleTest, BlastsComeAtEveryPositiveMultipleOfTheInterval) {
   const ScheduleCase& c = GetParam();
-  settings.TimeLimit = c.timeLimit;
-  settings.BlastInterval = c.interval;
-  settings.Stock = 30000;  // nobody runs out of lives
+  settings.timeLimit = c.timeLimit;
+  settings.blastInterval = c.interval;
+  settings.stock = 30000;  // nobody runs out of lives
   StartGame();
   std::vector<int> blasts;
   while (view.TimerOn(Timer::Countdown)) {
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Schedules, BlastScheduleTest,
                                            ScheduleCase{1, 5, {}}));
 
 TEST_F(CountdownTest, WithTheDefaultsTheFirstBlastComesAfterFiveSecondsAndThereAre119) {
-  settings.Stock = 30000;
+  settings.stock = 30000;
   StartGame();
   int blasts = 0;
   int firstBlastAfter = 0;
@@ -84,7 +84,7 @@ TEST_F(CountdownTest, WithTheDefaultsTheFirstBlastComesAfterFiveSecondsAndThereA
 }
 
 TEST_F(CountdownTest, ANumberAndABlastInOneTickComeInOrder) {
-  settings.TimeLimit = 11;
+  settings.timeLimit = 11;
   StartGame();
   Place({0, 0}, {12, 8}, {6, 4});
   control.OnCountdownTick();
@@ -141,16 +141,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CountdownTest, ABlastOnBothLastLivesIsADrawForBoth) {
-  settings.Stock = 1;
-  settings.WhiteWins = 2;
-  settings.BlackWins = 7;
+  settings.stock = 1;
+  settings.whiteWins = 2;
+  settings.blackWins = 7;
   StartGame();
   Place({6, 1}, {3, 4}, {6, 4});
   Tick(5);
   ASSERT_EQ(view.boxes.size(), 1u);
   EXPECT_EQ(view.boxes[0].text, "引き分けです！");
-  EXPECT_EQ(settings.WhiteWins, 3);
-  EXPECT_EQ(settings.BlackWins, 8);
+  EXPECT_EQ(settings.whiteWins, 3);
+  EXPECT_EQ(settings.blackWins, 8);
   EXPECT_EQ(control.Control(), ControlState::Idle);
 }
 
@@ -167,7 +167,7 @@ TEST_F(CountdownTest, TheEndOfABlastBringsTheChargeBackAndMayCrush) {
 }
 
 TEST_F(CountdownTest, ACrushAtTheCentreOnTheLastLifeEndsTheGameAtTheNextBlast) {
-  settings.Stock = 1;
+  settings.stock = 1;
   StartGame();
   Place({1, 1}, {6, 4}, {9, 8});
   Tick(5);
@@ -178,7 +178,7 @@ TEST_F(CountdownTest, ACrushAtTheCentreOnTheLastLifeEndsTheGameAtTheNextBlast) {
   Tick(5);
   ASSERT_EQ(view.boxes.size(), 1u);
   EXPECT_EQ(view.boxes[0].text, "白の勝ちです！");
-  EXPECT_EQ(settings.WhiteWins, 1);
+  EXPECT_EQ(settings.whiteWins, 1);
 }
 
 TEST_F(CountdownTest, PauseDuringABlastLeavesTheChargeWhereItWentOff) {
@@ -207,7 +207,7 @@ TEST_F(CountdownTest, AnIntervalChangedDuringAPauseAppliesAfterResume) {
   StartGame();
   Tick(1);  // 599 left
   control.OnStartCommand();
-  settings.BlastInterval = 10;
+  settings.blastInterval = 10;
   control.OnStartCommand();
   int blastAt = 0;
   while (blastAt == 0) {
@@ -234,7 +234,7 @@ TEST_F(CountdownTest, ABlinkRunsTenTicksAndEndsVisibleAlsoWhilePaused) {
 }
 
 TEST_F(CountdownTest, TimeUpIsADrawThatCountsForNobody) {
-  settings.TimeLimit = 2;
+  settings.timeLimit = 2;
   StartGame();
   ControlState stateWhileBoxOpen = ControlState::Running;
   view.whileBoxOpen = [&] { stateWhileBoxOpen = control.Control(); };
@@ -246,13 +246,13 @@ TEST_F(CountdownTest, TimeUpIsADrawThatCountsForNobody) {
                 "message [タイムアップ] 3", "box 時間切れ！ / 引き分け", "box closed"}));
   EXPECT_EQ(stateWhileBoxOpen, ControlState::Idle);
   EXPECT_FALSE(control.Playing());
-  EXPECT_EQ(settings.WhiteWins, 0);
-  EXPECT_EQ(settings.BlackWins, 0);
+  EXPECT_EQ(settings.whiteWins, 0);
+  EXPECT_EQ(settings.blackWins, 0);
   EXPECT_TRUE(view.musicPlaying);  // the tune plays on to its end
 }
 
 TEST_F(CountdownTest, OneResultPerGameWhateverTicksWhileTheBoxIsOpen) {
-  settings.Stock = 1;
+  settings.stock = 1;
   StartGame();
   Place({3, 1}, {0, 4}, {3, 4});
   view.whileBoxOpen = [&] {
@@ -272,8 +272,8 @@ TEST_F(CountdownTest, OneResultPerGameWhateverTicksWhileTheBoxIsOpen) {
   };
   Tick(5);
   EXPECT_EQ(view.boxes.size(), 1u);
-  EXPECT_EQ(settings.WhiteWins, 1);
-  EXPECT_EQ(settings.BlackWins, 1);
+  EXPECT_EQ(settings.whiteWins, 1);
+  EXPECT_EQ(settings.blackWins, 1);
   EXPECT_EQ(State().players[Player::White].blink, 0);  // blinking went on beneath the box
   EXPECT_EQ(control.Control(), ControlState::Idle);
 }

@@ -114,14 +114,14 @@ TEST_F(GameControlTest, AKeyOfNeitherPlayerStillRunsTheGameSetCheck) {
 }
 
 TEST_F(GameControlTest, ACrushOnTheLastLifeEndsTheGameForTheOtherPlayer) {
-  settings.BlackWins = 4;
+  settings.blackWins = 4;
   StartGame();
   control.Field().State().players[Player::White].stock = 1;
   Place({6, 4}, {8, 4}, {7, 4});
   std::int16_t winsWhileBoxOpen = 0;
   ControlState stateWhileBoxOpen = ControlState::Idle;
   view.whileBoxOpen = [&] {
-    winsWhileBoxOpen = settings.BlackWins;
+    winsWhileBoxOpen = settings.blackWins;
     stateWhileBoxOpen = control.Control();
   };
   control.OnKeyDown(kKeypad4);
@@ -132,8 +132,8 @@ TEST_F(GameControlTest, ACrushOnTheLastLifeEndsTheGameForTheOtherPlayer) {
   EXPECT_EQ(view.boxes[0].title, "ゲームセット");
   EXPECT_EQ(winsWhileBoxOpen, 5);
   EXPECT_EQ(stateWhileBoxOpen, ControlState::Running);
-  EXPECT_EQ(settings.BlackWins, 5);
-  EXPECT_EQ(settings.WhiteWins, 0);
+  EXPECT_EQ(settings.blackWins, 5);
+  EXPECT_EQ(settings.whiteWins, 0);
   EXPECT_EQ(control.Control(), ControlState::Idle);
   EXPECT_FALSE(control.Playing());
   EXPECT_EQ(view.startCaption, "スタート(&S&ｽ)");
@@ -161,21 +161,21 @@ TEST_F(GameControlTest, AfterAGameSetStartBeginsAFreshGameAndTheWinsCarryOn) {
   StartGame();
   control.Field().State().players[Player::White].stock = 0;
   control.OnKeyDown(32);
-  ASSERT_EQ(settings.BlackWins, 1);
+  ASSERT_EQ(settings.blackWins, 1);
   control.OnStartCommand();
   EXPECT_EQ(State().players[Player::White].stock, 5);
   EXPECT_EQ(State().players[Player::Black].stock, 5);
   EXPECT_EQ(State().timeLeft, 600);
   EXPECT_EQ(State().charge, kCentre);
-  EXPECT_EQ(settings.BlackWins, 1);
+  EXPECT_EQ(settings.blackWins, 1);
 }
 
 TEST_F(GameControlTest, AWinCountAtItsLimitStaysThere) {
-  settings.WhiteWins = 32767;
+  settings.whiteWins = 32767;
   StartGame();
   control.Field().State().players[Player::Black].stock = 0;
   control.OnKeyDown(32);
-  EXPECT_EQ(settings.WhiteWins, 32767);
+  EXPECT_EQ(settings.whiteWins, 32767);
 }
 
 TEST_F(GameControlTest, AStockThatPassedZeroStillEndsTheGame) {
@@ -187,22 +187,22 @@ TEST_F(GameControlTest, AStockThatPassedZeroStillEndsTheGame) {
 }
 
 TEST_F(GameControlTest, ADamagedRecordPlaysWithTheDefaultsAndStaysAsItIs) {
-  settings.Stock = 0;
-  settings.TimeLimit = -3;
-  settings.BlastInterval = 0;
+  settings.stock = 0;
+  settings.timeLimit = -3;
+  settings.blastInterval = 0;
   control.OnStartCommand();
   EXPECT_EQ(State().players[Player::White].stock, 5);
   EXPECT_EQ(State().timeLeft, 600);
   Tick(5);
   EXPECT_EQ(view.blastSounds, 1);
-  EXPECT_EQ(settings.Stock, 0);
-  EXPECT_EQ(settings.TimeLimit, -3);
-  EXPECT_EQ(settings.BlastInterval, 0);
+  EXPECT_EQ(settings.stock, 0);
+  EXPECT_EQ(settings.timeLimit, -3);
+  EXPECT_EQ(settings.blastInterval, 0);
 }
 
 TEST_F(GameControlTest, ChangedSettingsApplyAtTheNextStart) {
-  settings.Stock = 30;
-  settings.TimeLimit = 1000;
+  settings.stock = 30;
+  settings.timeLimit = 1000;
   control.OnStartCommand();
   EXPECT_EQ(State().players[Player::White].stock, 30);
   EXPECT_EQ(State().players[Player::Black].stock, 30);

@@ -1,10 +1,10 @@
-#include "settings/SettingsRecord.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <new>
 #include <vector>
+
+#include "settings/SettingsRecord.h"
 
 namespace zelkomi::settings {
 namespace {
@@ -39,11 +39,11 @@ TEST(EffectiveSettings, AValueBelowOneFallsBackToItsDefault) {
       {-32768, 5, 600, 5}, {-1, 5, 600, 5}, {0, 5, 600, 5}, {1, 1, 1, 1}, {99, 99, 99, 99}};
   for (const Case& c : cases) {
     SettingsRecord record{};
-    record.Stock = record.TimeLimit = record.BlastInterval = c.stored;
+    record.stock = record.timeLimit = record.blastInterval = c.stored;
     EXPECT_EQ(EffectiveStock(record), c.stock) << c.stored;
     EXPECT_EQ(EffectiveTimeLimit(record), c.timeLimit) << c.stored;
     EXPECT_EQ(EffectiveBlastInterval(record), c.interval) << c.stored;
-    EXPECT_EQ(record.Stock, c.stored) << "the stored value stays";
+    EXPECT_EQ(record.stock, c.stored) << "the stored value stays";
   }
 }
 

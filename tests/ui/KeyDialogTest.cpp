@@ -104,7 +104,7 @@ TEST_F(KeyDialogTest, AKeyPressedInTheBoxIsStoredAndTheFocusGoesBackToTheList) {
   ClickBox();
   QTest::keyClick(&Box(), Qt::Key_A);
   SettingsRecord expected = settings::kDefaultSettings;
-  expected.Keys[0] = 65;
+  expected.keys[0] = 65;
   EXPECT_EQ(settings_, expected);
   EXPECT_EQ(dialog_->LabelText(), QStringLiteral("KeyCode:65"));
   EXPECT_FALSE(BoxLabel().text().contains(kPrompt));
@@ -134,7 +134,7 @@ TEST_F(KeyDialogTest, EnterEscapeAndLoneModifiersAreKeysLikeAnyOther) {
     Combo().setCurrentIndex(index);
     ClickBox();
     QTest::keyClick(&Box(), p.key, p.modifiers);
-    EXPECT_EQ(settings_.Keys[static_cast<std::size_t>(index)], p.code);
+    EXPECT_EQ(settings_.keys[static_cast<std::size_t>(index)], p.code);
     EXPECT_EQ(dialog_->LabelText(), QStringLiteral("KeyCode:") + QString::number(p.code));
     EXPECT_TRUE(dialog_->isVisible());
     index = (index + 1) % 8;
@@ -148,7 +148,7 @@ TEST_F(KeyDialogTest, OneKeyMayServeSeveralActions) {
     QTest::keyClick(&Box(), Qt::Key_Space);
   }
   const settings::KeyTable expected{38, 32, 39, 40, 104, 32, 32, 98};
-  EXPECT_EQ(settings_.Keys, expected);
+  EXPECT_EQ(settings_.keys, expected);
 }
 
 TEST_F(KeyDialogTest, AKeyWithoutACodeIsNotStoredAndTheBoxKeepsWaiting) {
@@ -220,16 +220,16 @@ TEST_F(KeysThroughSettingsTest, StoredKeysOutliveCancelAndGoWithClear) {
     SettingsDialog dialog(settings_);
     dialog.show();
     AssignWhiteDown(dialog, Qt::Key_S);
-    EXPECT_EQ(settings_.Keys[3], 83);
+    EXPECT_EQ(settings_.keys[3], 83);
     ChildOf<QPushButton>(dialog, "Cancel").click();
   }
-  EXPECT_EQ(settings_.Keys[3], 83);
+  EXPECT_EQ(settings_.keys[3], 83);
 
   SettingsDialog dialog(settings_);
   dialog.show();
   WhenModalOpens<QMessageBox>([](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); });
   ChildOf<QPushButton>(dialog, "Clear_").click();
-  EXPECT_EQ(settings_.Keys, (settings::KeyTable{38, 37, 39, 40, 104, 100, 102, 98}));
+  EXPECT_EQ(settings_.keys, (settings::KeyTable{38, 37, 39, 40, 104, 100, 102, 98}));
 }
 
 }  // namespace

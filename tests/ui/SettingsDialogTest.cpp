@@ -251,11 +251,11 @@ TEST_F(SettingsDialogTest, TheBarWithTheFocusShowsIt) {
 enum class Way { CancelButton, EscapeKey, WindowClose };
 
 TEST_F(SettingsDialogTest, CancelEscapeOrACloseStoreNothing) {
-  settings_.BlastInterval = 7;
-  settings_.Stock = 12;
-  settings_.TimeLimit = 900;
-  settings_.WhiteWins = 12;
-  settings_.BlackWins = 7;
+  settings_.blastInterval = 7;
+  settings_.stock = 12;
+  settings_.timeLimit = 900;
+  settings_.whiteWins = 12;
+  settings_.blackWins = 7;
   const SettingsRecord stored = settings_;
   for (Way way : {Way::CancelButton, Way::EscapeKey, Way::WindowClose}) {
     SCOPED_TRACE(static_cast<int>(way));
@@ -294,9 +294,9 @@ TEST_F(SettingsDialogTest, OkOrEnterStoresTheThreeValues) {
     EXPECT_FALSE(dialog_->isVisible());
     EXPECT_EQ(dialog_->result(), QDialog::Accepted);
     SettingsRecord expected = settings::kDefaultSettings;
-    expected.BlastInterval = 8;
-    expected.Stock = 20;
-    expected.TimeLimit = 750;
+    expected.blastInterval = 8;
+    expected.stock = 20;
+    expected.timeLimit = 750;
     EXPECT_EQ(settings_, expected);
   }
 }
@@ -375,9 +375,9 @@ TEST_F(SettingsDialogTest, ValuesOutOfRangeGoToTheNearerEndAndOnlyOkStoresThem) 
     SCOPED_TRACE(std::to_string(d.interval) + "/" + std::to_string(d.stock) + "/" +
                  std::to_string(d.limit));
     settings_ = settings::kDefaultSettings;
-    settings_.BlastInterval = d.interval;
-    settings_.Stock = d.stock;
-    settings_.TimeLimit = d.limit;
+    settings_.blastInterval = d.interval;
+    settings_.stock = d.stock;
+    settings_.timeLimit = d.limit;
     const SettingsRecord damaged = settings_;
     Open();
     ExpectShows(d.timing, d.stockShown, d.time);
@@ -386,9 +386,9 @@ TEST_F(SettingsDialogTest, ValuesOutOfRangeGoToTheNearerEndAndOnlyOkStoresThem) 
     EXPECT_EQ(settings_, damaged);
     Open();
     QTest::mouseClick(&Button("OK"), Qt::LeftButton);
-    EXPECT_EQ(settings_.BlastInterval, d.timing);
-    EXPECT_EQ(settings_.Stock, d.stockShown);
-    EXPECT_EQ(settings_.TimeLimit, d.time);
+    EXPECT_EQ(settings_.blastInterval, d.timing);
+    EXPECT_EQ(settings_.stock, d.stockShown);
+    EXPECT_EQ(settings_.timeLimit, d.time);
   }
 }
 
@@ -470,7 +470,7 @@ TEST_F(SettingsItemTest, TheSettingsItemOpensTheDialogModallyOverTheWindow) {
   });
   window_->SettingsAction().trigger();
   EXPECT_TRUE(opened);
-  EXPECT_EQ(settings_.BlastInterval, 10);
+  EXPECT_EQ(settings_.blastInterval, 10);
   // Closed means gone: the next opening is built afresh.
   EXPECT_EQ(window_->findChild<SettingsDialog*>(), nullptr);
 }
