@@ -15,8 +15,9 @@ packages=(
 )
 case ${1:-play} in
   play) ;;
-  # a real X server, a window manager, a key sender and the X tools the window tests use
-  test) packages+=(xvfb xauth xdotool x11-utils x11-xserver-utils openbox) ;;
+  # a real X server, a window manager, a key sender, the X tools the window tests use and
+  # ImageMagick's import for pictures of the windows
+  test) packages+=(xvfb xauth xdotool x11-utils x11-xserver-utils openbox imagemagick) ;;
   *) echo "usage: install-deps.sh [play|test]" >&2; exit 2 ;;
 esac
 

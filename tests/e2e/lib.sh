@@ -16,6 +16,63 @@ poll_until() {
   done
 }
 
+# The test's program: its folder, and its process id while it runs.
+test_name=""
+test_folder=""
+program_pid=""
+program_status=""
+
+# begin_test NAME EXECUTABLE: the program in a fresh folder of its own ($test_folder), which
+# goes when the test ends. A test that fails leaves a picture of the screen in
+# $E2E_SCREENSHOT_DIR (default: the temporary folder) and shows the program's output.
+begin_test() {
+  test_name=$1
+  test_folder=$(make_program_folder "$2")
+  rm -f "$(failure_screenshot)"
+  trap end_test EXIT
+}
+
+failure_screenshot() {
+  echo "${E2E_SCREENSHOT_DIR:-${TMPDIR:-/tmp}}/$test_name.png"
+}
+
+save_failure_screenshot() {
+  local picture
+  picture=$(failure_screenshot)
+  mkdir -p "$(dirname "$picture")"
+  if timeout 10 import -window root "$picture" 2>/dev/null; then
+    echo "--- the screen at the failure: $picture" >&2
+  else
+    echo "--- no picture of the screen could be taken (the X server may be gone)" >&2
+  fi
+}
+
+end_test() {
+  local status=$?
+  # The picture first, while the program still shows what went wrong.
+  ((status == 0)) || save_failure_screenshot
+  [[ -n $program_pid ]] && { kill -KILL "$program_pid" 2>/dev/null || true; }
+  if ((status != 0)); then
+    echo "--- the program's output:" >&2
+    cat "$test_folder/out.log" >&2 2>/dev/null || true
+  fi
+  rm -rf "$test_folder"
+}
+
+# Starts the program of $test_folder silently on SDL's dummy audio driver.
+start_program() {
+  SDL_AUDIODRIVER=dummy "$test_folder/zelkomi" >"$test_folder/out.log" 2>&1 &
+  program_pid=$!
+}
+
+# Waits up to 10 s for the program to end after a close; its exit status in $program_status.
+await_program_end() {
+  poll_until 10 process_gone "$program_pid" || fail "the program did not end after the close"
+  program_status=0
+  wait "$program_pid" || program_status=$?
+  program_pid=""
+}
+
 # A fresh program folder holding a copy of the executable (a link would make the program's
 # folder that of the build) and the media files beside it, when the build made them.
 make_program_folder() {
