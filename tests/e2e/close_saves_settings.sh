@@ -2,7 +2,7 @@
 # The real program in a fresh folder: it writes no settings file while it runs, and on a close
 # (through the window manager, by SIGTERM, or by the end of the X server as at a logout) it
 # writes the 26 default bytes and ends.
-# Usage: close_saves_settings.sh EXECUTABLE wm|sigterm|display   (inside xvfb_session.sh)
+# Usage: close_saves_settings.sh EXECUTABLE wm|sigterm|display   (inside scripts/xvfb_session.sh)
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 

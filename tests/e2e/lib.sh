@@ -1,4 +1,4 @@
-# Shared steps of the end-to-end tests, sourced by them; they run inside xvfb_session.sh.
+# Shared steps of the end-to-end tests, sourced by them; they run inside scripts/xvfb_session.sh.
 
 fail() {
   echo "FAIL: $*" >&2

@@ -5,7 +5,7 @@
 # comes up, Enter closes it, and the settings file written at exit holds White's win.
 # Everything is checked as a player sees it: the window's title, the pieces in pictures of
 # the window, the box, the game menu, the saved bytes.
-# Usage: play_through.sh EXECUTABLE on|off   (NumLock state; inside xvfb_session.sh)
+# Usage: play_through.sh EXECUTABLE on|off   (NumLock state; inside scripts/xvfb_session.sh)
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 export LC_ALL=C.UTF-8 # window titles in Japanese
