@@ -101,6 +101,16 @@ title_counts_down() {
   [[ $(title) =~ $countdown_title ]] && ((BASH_REMATCH[1] <= 600))
 }
 
+# The result box, its X id in $box once it shows.
+box=""
+box_shown() {
+  box=$(xdotool search --all --onlyvisible --name '^ゲームセット$' 2>/dev/null | head -n 1)
+  [[ -n $box ]]
+}
+box_gone() {
+  ! box_shown
+}
+
 # The game menu's popup: a shown window of the program other than the main window.
 menu_popup() {
   local id
@@ -180,14 +190,10 @@ expect_field "White 6 4" "Charge 7 4" "Black 8 4"
 # Once more: the charge lands on Black at (8, 4) and crushes him; his last life ends the game.
 press "$key_right"
 
-box=$(timeout 10 xdotool search --sync --all --onlyvisible --name '^ゲームセット$' | head -n 1) || true
-[[ -n $box ]] || fail "no box titled ゲームセット"
+poll_until 10 box_shown || fail "no box titled ゲームセット"
 final_title=$(title)
 xdotool windowactivate --sync "$box"
 press "$key_return"
-box_gone() {
-  ! xdotool search --all --onlyvisible --name '^ゲームセット$' >/dev/null
-}
 poll_until 5 box_gone || fail "Enter did not close the box"
 
 # The game is over where it ended: the charge on Black's cell, Black back in his corner.
