@@ -3,18 +3,24 @@
 # F2), beside a loop that never waits, each for about 10 s under a private X server; also how
 # long the game takes to show its window and how much memory it holds at most.
 # Usage: bench/cpu_usage.sh [EXECUTABLE] [SECONDS]   (default build/bin/zelkomi, 10)
+# The loop that never waits is the build's busy_loop beside the game (built with the tests, or
+# with -DZELKOMI_BUILD_BENCH=ON).
 # The audio driver is SDL's dummy one unless SDL_AUDIODRIVER says otherwise; the dummy
 # driver still runs the synthesiser in real time.
 set -euo pipefail
 
-here=$(cd "$(dirname "$0")" && pwd)
-repo=$(dirname "$here")
+repo=$(cd "$(dirname "$0")/.." && pwd)
 executable=$(realpath "${1:-$repo/build/bin/zelkomi}")
 seconds=${2:-10}
+busy_loop=$(dirname "$executable")/busy_loop
 
 if [[ -z ${ZELKOMI_BENCH_SESSION:-} ]]; then
   [[ -x $executable ]] || { echo "no executable at $executable: build first" >&2; exit 1; }
-  exec env ZELKOMI_BENCH_SESSION=1 bash "$repo/tests/e2e/xvfb_session.sh" \
+  if [[ ! -x $busy_loop ]]; then
+    echo "no busy_loop beside the game: build it with the tests (cmake --preset default)" >&2
+    exit 1
+  fi
+  exec env ZELKOMI_BENCH_SESSION=1 bash "$repo/scripts/xvfb_session.sh" \
     bash "$0" "$executable" "$seconds"
 fi
 
@@ -79,9 +85,7 @@ sleep 1
 playing=$(cpu_percent "$game" "$seconds")
 peak_rss_kb=$(awk '/^VmHWM:/ {print $2}' "/proc/$game/status")
 
-c++ -std=c++20 -O2 -fPIC "$here/busy_loop.cpp" -o "$work/busy_loop" \
-  $(pkg-config --cflags --libs Qt6Widgets)
-"$work/busy_loop" >/dev/null 2>&1 &
+"$busy_loop" >/dev/null 2>&1 &
 busy=$!
 pids+=("$busy")
 disown "$busy"

@@ -10,13 +10,15 @@ packages=(
   g++ make cmake ninja-build pkg-config git ca-certificates
   # libraries, and what the game needs at run time
   qt6-base-dev qt6-translations-l10n libsdl2-mixer-dev timgm6mb-soundfont fonts-ipafont-gothic
-  # the unit tests are built with the game
-  libgtest-dev libgmock-dev
 )
 case ${1:-play} in
   play) ;;
-  # a real X server, a window manager, a key sender and the X tools the window tests use
-  test) packages+=(xvfb xauth xdotool x11-utils x11-xserver-utils openbox) ;;
+  # GoogleTest for the unit tests; a real X server, a window manager, a key sender, the X
+  # tools the window tests use and ImageMagick's import for pictures of the windows
+  test)
+    packages+=(libgtest-dev libgmock-dev)
+    packages+=(xvfb xauth xdotool x11-utils x11-xserver-utils openbox imagemagick)
+    ;;
   *) echo "usage: install-deps.sh [play|test]" >&2; exit 2 ;;
 esac
 

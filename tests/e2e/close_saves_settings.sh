@@ -2,45 +2,30 @@
 # The real program in a fresh folder: it writes no settings file while it runs, and on a close
 # (through the window manager, by SIGTERM, or by the end of the X server as at a logout) it
 # writes the 26 default bytes and ends.
-# Usage: close_saves_settings.sh EXECUTABLE wm|sigterm|display   (inside xvfb_session.sh)
+# Usage: close_saves_settings.sh EXECUTABLE wm|sigterm|display   (inside scripts/xvfb_session.sh)
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
 executable=$1
 how=$2
-folder=$(make_program_folder "$executable")
-pid=""
-cleanup() {
-  local status=$?
-  [[ -n $pid ]] && { kill -KILL "$pid" 2>/dev/null || true; }
-  if ((status != 0)); then
-    echo "--- the program's output:" >&2
-    cat "$folder/out.log" >&2 2>/dev/null || true
-  fi
-  rm -rf "$folder"
-}
-trap cleanup EXIT
-
-SDL_AUDIODRIVER=dummy "$folder/zelkomi" >"$folder/out.log" 2>&1 &
-pid=$!
+begin_test "e2e_close_${how}_saves_settings" "$executable"
+start_program
 
 window=$(main_window) || true
 [[ -n $window ]] || fail "no window titled Zelkomi"
-no_settings_file "$folder" || fail "a settings file exists while the program runs"
+no_settings_file "$test_folder" || fail "a settings file exists while the program runs"
 
 case $how in
   wm) close_through_window_manager "$window" ;;
-  sigterm) kill -TERM "$pid" ;;
+  sigterm) kill -TERM "$program_pid" ;;
   display) kill -TERM "$XVFB_PID" ;;
   *) fail "unknown way to close: $how" ;;
 esac
-poll_until 10 process_gone "$pid" || fail "the program did not end after the close"
-wait "$pid" && status=0 || status=$?
-pid=""
+await_program_end
 # Without its display the toolkit ends the program with a failure status of its own.
-[[ $status -eq 0 || $how == display ]] || fail "exit status $status"
+[[ $program_status -eq 0 || $how == display ]] || fail "exit status $program_status"
 
-file=$(settings_file "$folder")
+file=$(settings_file "$test_folder")
 [[ -n $file ]] || fail "no settings file after the close"
 [[ $(basename "$file") == Fosk.INI ]] || fail "settings file named $(basename "$file")"
 [[ $(stat -c %s "$file") -eq 26 ]] || fail "settings file of $(stat -c %s "$file") bytes"

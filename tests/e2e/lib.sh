@@ -1,4 +1,4 @@
-# Shared steps of the end-to-end tests, sourced by them; they run inside xvfb_session.sh.
+# Shared steps of the end-to-end tests, sourced by them; they run inside scripts/xvfb_session.sh.
 
 fail() {
   echo "FAIL: $*" >&2
@@ -14,6 +14,63 @@ poll_until() {
     ((SECONDS < deadline)) || return 1
     sleep 0.1
   done
+}
+
+# The test's program: its folder, and its process id while it runs.
+test_name=""
+test_folder=""
+program_pid=""
+program_status=""
+
+# begin_test NAME EXECUTABLE: the program in a fresh folder of its own ($test_folder), which
+# goes when the test ends. A test that fails leaves a picture of the screen in
+# $E2E_SCREENSHOT_DIR (default: the temporary folder) and shows the program's output.
+begin_test() {
+  test_name=$1
+  test_folder=$(make_program_folder "$2")
+  rm -f "$(failure_screenshot)"
+  trap end_test EXIT
+}
+
+failure_screenshot() {
+  echo "${E2E_SCREENSHOT_DIR:-${TMPDIR:-/tmp}}/$test_name.png"
+}
+
+save_failure_screenshot() {
+  local picture
+  picture=$(failure_screenshot)
+  mkdir -p "$(dirname "$picture")"
+  if timeout 10 import -window root "$picture" 2>/dev/null; then
+    echo "--- the screen at the failure: $picture" >&2
+  else
+    echo "--- no picture of the screen could be taken (the X server may be gone)" >&2
+  fi
+}
+
+end_test() {
+  local status=$?
+  # The picture first, while the program still shows what went wrong.
+  ((status == 0)) || save_failure_screenshot
+  [[ -n $program_pid ]] && { kill -KILL "$program_pid" 2>/dev/null || true; }
+  if ((status != 0)); then
+    echo "--- the program's output:" >&2
+    cat "$test_folder/out.log" >&2 2>/dev/null || true
+  fi
+  rm -rf "$test_folder"
+}
+
+# Starts the program of $test_folder silently on SDL's dummy audio driver.
+start_program() {
+  SDL_AUDIODRIVER=dummy "$test_folder/zelkomi" >"$test_folder/out.log" 2>&1 &
+  program_pid=$!
+}
+
+# Waits up to 10 s for the program to end after a close; its exit status in $program_status.
+await_program_end() {
+  poll_until 10 process_gone "$program_pid" || fail "the program did not end after the close"
+  program_status=0
+  wait "$program_pid" || program_status=$?
+  program_pid=""
 }
 
 # A fresh program folder holding a copy of the executable (a link would make the program's
@@ -72,8 +129,23 @@ write_settings() {
   printf "$(sed 's/../\\x&/g' <<<"$hex")" >"$file"
 }
 
-# Asks the window manager to close the window, as a player's Alt+F4 would.
+window_shown() {
+  xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+window_not_shown() {
+  ! window_shown "$1"
+}
+
+# Asks the window manager to close the window, as a player's Alt+F4 would. Under load an
+# Alt+F4 sent to the active, focused window is now and then lost on its way: while the
+# window still shows 2 s later (and so was never told to close), the keys go again.
 close_through_window_manager() {
-  xdotool windowactivate --sync "$1"
-  xdotool key --clearmodifiers alt+F4
+  local attempt
+  for attempt in 1 2 3 4 5; do
+    xdotool windowactivate --sync "$1" 2>/dev/null || return 0 # gone meanwhile
+    xdotool key --clearmodifiers alt+F4
+    poll_until 2 window_not_shown "$1" && return 0
+    echo "the window still shows 2 s after Alt+F4 number $attempt" >&2
+  done
+  fail "the window manager did not close the window on Alt+F4"
 }
