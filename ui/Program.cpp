@@ -1,6 +1,7 @@
 #include "ui/Program.h"
 
 #include <QApplication>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -44,6 +45,9 @@ void SaveSession() { settings::SaveSettings(session.record, session.appFolder); 
 }  // namespace
 
 int RunGame(int& argc, char** argv) {
+  // A display that goes away mid-write (the end of the X server at a logout) must not kill
+  // the process with SIGPIPE before the settings are saved: the toolkit then ends it itself.
+  std::signal(SIGPIPE, SIG_IGN);
   QApplication app(argc, argv);
   QApplication::setStyle(new MenuStyle);
   LoadToolkitTranslation(app);
