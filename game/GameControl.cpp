@@ -105,7 +105,10 @@ void GameControl::Resume() {
 
 void GameControl::OnKeyDown(std::int16_t keyCode) {
   if (boxOpen_ || !Playing()) return;
-  for (const Player player : kPlayers) field_.Move(player, keyCode);
+  // One key-down moves one player at most, as with the default keys: where both players have
+  // the code, White's entry comes first and wins, so the player a push crushes stays in his
+  // corner instead of stepping out of it on the same key.
+  if (const auto mover = field_.PlayerOfKey(keyCode)) field_.Move(*mover, keyCode);
   CheckGameSet();
 }
 

@@ -10,6 +10,9 @@
 
 namespace zelkomi::game {
 
+// F2 starts, pauses and resumes a game, so the key table never holds it.
+inline constexpr std::int16_t kStartKeyCode = 113;
+
 // Idle, running and paused; the menu's Start item reads Start, Pause and Resume in turn.
 enum class ControlState { Idle, Running, Paused };
 

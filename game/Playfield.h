@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "game/GameState.h"
 #include "game/GameView.h"
@@ -28,8 +29,12 @@ class Playfield {
   // Puts the charge on (x, y), bounces it back inside the field and crushes a player under it.
   void PlaceCharge(std::int16_t x, std::int16_t y);
   void CentreCharge();
-  // Turn, step and push for the player's four keys; every other code is ignored.
+  // Turn, step and push for the player's four keys; every other code is ignored, and so is 0,
+  // the code of no key, whatever entry holds it.
   void Move(Player player, std::int16_t keyCode);
+  // The player whose entry holds the code first in the table (White's come first); nobody
+  // for 0.
+  std::optional<Player> PlayerOfKey(std::int16_t keyCode) const;
 
  private:
   GameView& view_;

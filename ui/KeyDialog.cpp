@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "game/DialogTexts.h"
+#include "game/GameControl.h"
 #include "platform/VirtualKey.h"
 #include "ui/CentreOnScreen.h"
 #include "ui/DialogFrame.h"
@@ -76,8 +77,9 @@ QString KeyDialog::CodeText() const {
 void KeyDialog::OnKeyDown(const QKeyEvent& event) {
   const std::int16_t code = platform::VirtualKeyCode(event);
   // A key Windows has no code for is not taken: a 0 in the table would stand for every
-  // such key at once. The box keeps waiting for another one.
-  if (code == 0) return;
+  // such key at once. Nor is F2, which starts and pauses the game. The box keeps waiting for
+  // another key.
+  if (code == 0 || code == game::kStartKeyCode) return;
   settings_.keys[static_cast<std::size_t>(actions_->currentIndex())] = code;
   box_->SetCaption(CodeText());
   actions_->setFocus(Qt::OtherFocusReason);

@@ -1,3 +1,4 @@
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,60 @@ TEST_F(GameControlTest, NoKeyMovesAnythingWhileIdleOrPaused) {
   for (const auto key : keys) control.OnKeyDown(key);
   EXPECT_EQ(State(), paused);
   EXPECT_TRUE(view.log.empty());
+}
+
+// Keys a file written elsewhere may hold: a code of 0 for a key without one, and one code in
+// both players' entries.
+struct SharedKeyCase {
+  const char* what;
+  std::size_t whiteEntry;
+  std::size_t blackEntry;
+  std::int16_t code;
+  Cell whiteAfter;
+  Cell blackAfter;
+};
+
+class SharedKeyTest : public GameControlFixture,
+                      public ::testing::WithParamInterface<SharedKeyCase> {};
+
+TEST_P(SharedKeyTest, OneKeyDownMovesOnePlayerAtMost) {
+  const SharedKeyCase& c = GetParam();
+  settings.keys[c.whiteEntry] = c.code;
+  settings.keys[c.blackEntry] = c.code;
+  StartGame();
+  Place({4, 4}, {8, 4}, {0, 8});
+  control.OnKeyDown(c.code);
+  EXPECT_EQ(State().players[Player::White].cell, c.whiteAfter);
+  EXPECT_EQ(State().players[Player::Black].cell, c.blackAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KeyTable, SharedKeyTest,
+    ::testing::Values(
+        // 0 stands for no key: pressing a key without a code moves nobody.
+        SharedKeyCase{"zero for White up and Black up", 0, 4, 0, {4, 4}, {8, 4}},
+        SharedKeyCase{"zero for White right and Black down", 2, 7, 0, {4, 4}, {8, 4}},
+        // White's entries come first in the table: his wins.
+        SharedKeyCase{"W for White up and Black up", 0, 4, 87, {4, 3}, {8, 4}},
+        SharedKeyCase{"W for White down and Black left", 3, 5, 87, {4, 5}, {8, 4}}),
+    [](const ::testing::TestParamInfo<SharedKeyCase>& info) {
+      std::string name = info.param.what;
+      for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      }
+      return name;
+    });
+
+TEST_F(GameControlTest, APlayerCrushedByAKeyStaysInHisCornerOnThatKey) {
+  settings.keys[2] = 39;  // White right, also Black up
+  settings.keys[4] = 39;
+  StartGame();
+  Place({6, 4}, {8, 4}, {7, 4});
+  control.OnKeyDown(39);
+  EXPECT_EQ(State().players[Player::Black].stock, 4);
+  EXPECT_EQ(State().players[Player::Black].cell, kHome[Player::Black]);
+  EXPECT_EQ(view.facings.at(Player::Black), Facing::Down);
+  EXPECT_EQ(State().players[Player::White].cell, (Cell{7, 4}));
 }
 
 TEST_F(GameControlTest, AKeyOfNeitherPlayerStillRunsTheGameSetCheck) {

@@ -273,5 +273,26 @@ TEST_F(PlayfieldTest, ACodeGivenToTwoDirectionsMovesTheFirstInTableOrder) {
   EXPECT_EQ(view.facings.at(Player::White), Facing::Right);
 }
 
+TEST_F(PlayfieldTest, ACodeOfZeroMovesNobodyWhoseEntryHoldsIt) {
+  keys[0] = 0;  // White up, from a file written elsewhere
+  keys[7] = 0;  // Black down
+  Arrange({4, 4}, {8, 4}, {0, 8});
+  field.Move(Player::White, 0);
+  field.Move(Player::Black, 0);
+  EXPECT_EQ(White(), (Cell{4, 4}));
+  EXPECT_EQ(Black(), (Cell{8, 4}));
+  EXPECT_TRUE(view.log.empty());
+  EXPECT_EQ(field.PlayerOfKey(0), std::nullopt);
+}
+
+TEST_F(PlayfieldTest, AKeyBelongsToTheFirstEntryInTableOrder) {
+  keys[6] = kCursorUp;  // also Black right
+  keys[3] = kKeypad2;   // also White down
+  EXPECT_EQ(field.PlayerOfKey(kCursorUp), Player::White);
+  EXPECT_EQ(field.PlayerOfKey(kKeypad2), Player::White);
+  EXPECT_EQ(field.PlayerOfKey(kKeypad8), Player::Black);
+  EXPECT_EQ(field.PlayerOfKey(32), std::nullopt);
+}
+
 }  // namespace
 }  // namespace zelkomi::game::testing

@@ -1,6 +1,6 @@
 // The key dialog: the list of actions, the capture box and its prompt, what a key press
-// stores (Enter and Escape too, but never a key without a code), closing, and how the
-// stored keys live on through the settings dialog's Cancel and go with its Clear.
+// stores (Enter and Escape too, but never a key without a code nor the start key), closing, and how
+// the stored keys live on through the settings dialog's Cancel and go with its Clear.
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -159,6 +159,19 @@ TEST_F(KeyDialogTest, AKeyWithoutACodeIsNotStoredAndTheBoxKeepsWaiting) {
   EXPECT_EQ(settings_, settings::kDefaultSettings);
   EXPECT_EQ(QApplication::focusWidget(), &Box());
   EXPECT_EQ(dialog_->LabelText(), QStringLiteral("KeyCode:39\n\rキーを押してください"));
+}
+
+TEST_F(KeyDialogTest, TheStartKeyIsNotStoredAndTheBoxKeepsWaiting) {
+  ASSERT_EQ(platform::VirtualKeyCode(Qt::Key_F2, {}), 113);
+  Combo().setCurrentIndex(4);
+  ClickBox();
+  QTest::keyClick(&Box(), Qt::Key_F2);
+  EXPECT_EQ(settings_, settings::kDefaultSettings);
+  EXPECT_EQ(QApplication::focusWidget(), &Box());
+  EXPECT_EQ(dialog_->LabelText(), QStringLiteral("KeyCode:104\n\rキーを押してください"));
+  // The next key is taken as usual.
+  QTest::keyClick(&Box(), Qt::Key_F3);
+  EXPECT_EQ(settings_.keys[4], 114);
 }
 
 TEST_F(KeyDialogTest, EscapeAndEnterOnTheListOrTheButtonLeaveTheDialogOpen) {
