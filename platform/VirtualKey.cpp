@@ -1,138 +1,139 @@
 #include "platform/VirtualKey.h"
 
+#include <xkbcommon/xkbcommon-keysyms.h>
+
 #include <QKeyEvent>
 #include <algorithm>
-#include <array>
-#include <optional>
+#include <iterator>
+
+#include "platform/KeyDescription.h"
+#include "platform/KeymapSource.h"
 
 namespace zelkomi::platform {
 
 namespace {
 
-// A run of consecutive Qt keys whose codes also run on consecutively; most runs are one key.
-struct KeyRun {
-  int firstKey;
-  int lastKey;
-  std::int16_t firstCode;
+// Qt's keys with the keysym an X keyboard sends for them.
+struct KeySymbol {
+  int qtKey;
+  std::uint32_t keysym;
 };
-
-constexpr KeyRun One(Qt::Key key, std::int16_t code) { return {key, key, code}; }
-constexpr KeyRun Run(Qt::Key first, Qt::Key last, std::int16_t firstCode) {
-  return {first, last, firstCode};
-}
 
 // Keys as they come from the keypad. With NumLock off the keypad digits arrive as the
-// editing keys they double as; both spellings give the digit's code, so a player's keys work
-// whatever the lock state.
-constexpr std::array kKeypadKeys{
-    Run(Qt::Key_0, Qt::Key_9, 96),
-    One(Qt::Key_Insert, 96),    // 0
-    One(Qt::Key_End, 97),       // 1
-    One(Qt::Key_Down, 98),      // 2
-    One(Qt::Key_PageDown, 99),  // 3
-    One(Qt::Key_Left, 100),     // 4
-    One(Qt::Key_Clear, 101),    // 5
-    One(Qt::Key_Right, 102),    // 6
-    One(Qt::Key_Home, 103),     // 7
-    One(Qt::Key_Up, 104),       // 8
-    One(Qt::Key_PageUp, 105),   // 9
-    One(Qt::Key_Asterisk, 106),
-    One(Qt::Key_Plus, 107),
-    One(Qt::Key_Minus, 109),
-    One(Qt::Key_Period, 110),
-    One(Qt::Key_Comma, 110),   // the decimal key of layouts that write a decimal comma
-    One(Qt::Key_Delete, 110),  // the decimal key with NumLock off
-    One(Qt::Key_Slash, 111),
-    One(Qt::Key_Enter, 13),
+// editing keys they double as.
+constexpr KeySymbol kKeypadSymbols[]{
+    {Qt::Key_0, XKB_KEY_KP_0},
+    {Qt::Key_1, XKB_KEY_KP_1},
+    {Qt::Key_2, XKB_KEY_KP_2},
+    {Qt::Key_3, XKB_KEY_KP_3},
+    {Qt::Key_4, XKB_KEY_KP_4},
+    {Qt::Key_5, XKB_KEY_KP_5},
+    {Qt::Key_6, XKB_KEY_KP_6},
+    {Qt::Key_7, XKB_KEY_KP_7},
+    {Qt::Key_8, XKB_KEY_KP_8},
+    {Qt::Key_9, XKB_KEY_KP_9},
+    {Qt::Key_Insert, XKB_KEY_KP_Insert},
+    {Qt::Key_End, XKB_KEY_KP_End},
+    {Qt::Key_Down, XKB_KEY_KP_Down},
+    {Qt::Key_PageDown, XKB_KEY_KP_Next},
+    {Qt::Key_Left, XKB_KEY_KP_Left},
+    {Qt::Key_Clear, XKB_KEY_KP_Begin},
+    {Qt::Key_Right, XKB_KEY_KP_Right},
+    {Qt::Key_Home, XKB_KEY_KP_Home},
+    {Qt::Key_Up, XKB_KEY_KP_Up},
+    {Qt::Key_PageUp, XKB_KEY_KP_Prior},
+    {Qt::Key_Asterisk, XKB_KEY_KP_Multiply},
+    {Qt::Key_Plus, XKB_KEY_KP_Add},
+    {Qt::Key_Minus, XKB_KEY_KP_Subtract},
+    {Qt::Key_Period, XKB_KEY_KP_Decimal},
+    {Qt::Key_Comma, XKB_KEY_KP_Separator},
+    {Qt::Key_Delete, XKB_KEY_KP_Delete},
+    {Qt::Key_Slash, XKB_KEY_KP_Divide},
+    {Qt::Key_Enter, XKB_KEY_KP_Enter},
 };
 
-constexpr std::array kMainKeys{
-    Run(Qt::Key_A, Qt::Key_Z, 65),
-    Run(Qt::Key_0, Qt::Key_9, 48),
-    // Shifted digits of a US keyboard still name their digit key.
-    One(Qt::Key_ParenRight, 48),
-    One(Qt::Key_Exclam, 49),
-    One(Qt::Key_At, 50),
-    One(Qt::Key_NumberSign, 51),
-    One(Qt::Key_Dollar, 52),
-    One(Qt::Key_Percent, 53),
-    One(Qt::Key_AsciiCircum, 54),
-    One(Qt::Key_Ampersand, 55),
-    One(Qt::Key_Asterisk, 56),
-    One(Qt::Key_ParenLeft, 57),
-    Run(Qt::Key_F1, Qt::Key_F24, 112),
-    Run(Qt::Key_Left, Qt::Key_Down, 37),  // left, up, right, down
-    One(Qt::Key_PageUp, 33),
-    One(Qt::Key_PageDown, 34),
-    One(Qt::Key_End, 35),
-    One(Qt::Key_Home, 36),
-    One(Qt::Key_Insert, 45),
-    One(Qt::Key_Delete, 46),
-    One(Qt::Key_Clear, 12),
-    One(Qt::Key_Return, 13),
-    One(Qt::Key_Enter, 13),
-    One(Qt::Key_Escape, 27),
-    One(Qt::Key_Tab, 9),
-    One(Qt::Key_Backtab, 9),  // Shift+Tab
-    One(Qt::Key_Backspace, 8),
-    One(Qt::Key_Space, 32),
-    One(Qt::Key_Shift, 16),
-    One(Qt::Key_Control, 17),
-    One(Qt::Key_Alt, 18),
-    One(Qt::Key_AltGr, 18),
-    One(Qt::Key_Pause, 19),
-    One(Qt::Key_CapsLock, 20),
-    One(Qt::Key_Print, 44),
-    One(Qt::Key_Meta, 91),
-    One(Qt::Key_Super_L, 91),
-    One(Qt::Key_Super_R, 92),
-    One(Qt::Key_Menu, 93),
-    One(Qt::Key_NumLock, 144),
-    One(Qt::Key_ScrollLock, 145),
-    // Punctuation, by the key it sits on, shifted or not.
-    One(Qt::Key_Semicolon, 186),
-    One(Qt::Key_Colon, 186),
-    One(Qt::Key_Equal, 187),
-    One(Qt::Key_Plus, 187),
-    One(Qt::Key_Comma, 188),
-    One(Qt::Key_Less, 188),
-    One(Qt::Key_Minus, 189),
-    One(Qt::Key_Underscore, 189),
-    One(Qt::Key_Period, 190),
-    One(Qt::Key_Greater, 190),
-    One(Qt::Key_Slash, 191),
-    One(Qt::Key_Question, 191),
-    One(Qt::Key_QuoteLeft, 192),
-    One(Qt::Key_AsciiTilde, 192),
-    One(Qt::Key_BracketLeft, 219),
-    One(Qt::Key_BraceLeft, 219),
-    One(Qt::Key_Backslash, 220),
-    One(Qt::Key_Bar, 220),
-    One(Qt::Key_BracketRight, 221),
-    One(Qt::Key_BraceRight, 221),
-    One(Qt::Key_Apostrophe, 222),
-    One(Qt::Key_QuoteDbl, 222),
+// Keys that type no character; Qt's keys for Latin-1 characters are their keysyms already.
+constexpr KeySymbol kKeySymbols[]{
+    {Qt::Key_Escape, XKB_KEY_Escape},
+    {Qt::Key_Tab, XKB_KEY_Tab},
+    {Qt::Key_Backtab, XKB_KEY_ISO_Left_Tab},
+    {Qt::Key_Backspace, XKB_KEY_BackSpace},
+    {Qt::Key_Return, XKB_KEY_Return},
+    {Qt::Key_Enter, XKB_KEY_KP_Enter},
+    {Qt::Key_Insert, XKB_KEY_Insert},
+    {Qt::Key_Delete, XKB_KEY_Delete},
+    {Qt::Key_Pause, XKB_KEY_Pause},
+    {Qt::Key_Print, XKB_KEY_Print},
+    {Qt::Key_Clear, XKB_KEY_Clear},
+    {Qt::Key_Home, XKB_KEY_Home},
+    {Qt::Key_End, XKB_KEY_End},
+    {Qt::Key_Left, XKB_KEY_Left},
+    {Qt::Key_Up, XKB_KEY_Up},
+    {Qt::Key_Right, XKB_KEY_Right},
+    {Qt::Key_Down, XKB_KEY_Down},
+    {Qt::Key_PageUp, XKB_KEY_Prior},
+    {Qt::Key_PageDown, XKB_KEY_Next},
+    {Qt::Key_Shift, XKB_KEY_Shift_L},
+    {Qt::Key_Control, XKB_KEY_Control_L},
+    {Qt::Key_Meta, XKB_KEY_Super_L},
+    {Qt::Key_Alt, XKB_KEY_Alt_L},
+    {Qt::Key_AltGr, XKB_KEY_ISO_Level3_Shift},
+    {Qt::Key_CapsLock, XKB_KEY_Caps_Lock},
+    {Qt::Key_NumLock, XKB_KEY_Num_Lock},
+    {Qt::Key_ScrollLock, XKB_KEY_Scroll_Lock},
+    {Qt::Key_Super_L, XKB_KEY_Super_L},
+    {Qt::Key_Super_R, XKB_KEY_Super_R},
+    {Qt::Key_Menu, XKB_KEY_Menu},
+    {Qt::Key_Henkan, XKB_KEY_Henkan},
+    {Qt::Key_Muhenkan, XKB_KEY_Muhenkan},
+    {Qt::Key_Hiragana_Katakana, XKB_KEY_Hiragana_Katakana},
+    {Qt::Key_Zenkaku_Hankaku, XKB_KEY_Zenkaku_Hankaku},
+    {Qt::Key_Eisu_toggle, XKB_KEY_Eisu_toggle},
 };
 
 template <std::size_t N>
-constexpr std::optional<std::int16_t> Lookup(const std::array<KeyRun, N>& runs, int qtKey) {
-  const auto run = std::ranges::find_if(
-      runs, [qtKey](const KeyRun& r) { return qtKey >= r.firstKey && qtKey <= r.lastKey; });
-  if (run == runs.end()) return std::nullopt;
-  return static_cast<std::int16_t>(run->firstCode + (qtKey - run->firstKey));
+std::uint32_t Find(const KeySymbol (&symbols)[N], int qtKey) {
+  const auto found = std::ranges::find(symbols, qtKey, &KeySymbol::qtKey);
+  return found == std::end(symbols) ? 0 : found->keysym;
+}
+
+constexpr int kFunctionKeys = 35;
+constexpr int kLastLatin1 = 0xff;
+
+std::uint32_t KeysymOf(int qtKey, Qt::KeyboardModifiers modifiers) {
+  if (modifiers.testFlag(Qt::KeypadModifier)) {
+    if (const std::uint32_t keysym = Find(kKeypadSymbols, qtKey)) return keysym;
+  }
+  if (qtKey >= Qt::Key_Space && qtKey <= kLastLatin1) return static_cast<std::uint32_t>(qtKey);
+  if (qtKey >= Qt::Key_F1 && qtKey < Qt::Key_F1 + kFunctionKeys) {
+    return XKB_KEY_F1 + static_cast<std::uint32_t>(qtKey - Qt::Key_F1);
+  }
+  return Find(kKeySymbols, qtKey);
+}
+
+// A key known by the one keysym it typed, on no layout this program knows.
+KeyDescription Typing(std::uint32_t keysym) {
+  KeyDescription key;
+  key.unshifted = keysym;
+  return key;
 }
 
 }  // namespace
 
 std::int16_t VirtualKeyCode(int qtKey, Qt::KeyboardModifiers modifiers) {
-  if (modifiers.testFlag(Qt::KeypadModifier)) {
-    if (const auto code = Lookup(kKeypadKeys, qtKey)) return *code;
-  }
-  return Lookup(kMainKeys, qtKey).value_or(0);
+  return WindowsKeyCode(Typing(KeysymOf(qtKey, modifiers)));
 }
 
 std::int16_t VirtualKeyCode(const QKeyEvent& event) {
-  return VirtualKeyCode(event.key(), event.modifiers());
+  const std::uint32_t typed = event.nativeVirtualKey();
+  if (typed == 0) return VirtualKeyCode(event.key(), event.modifiers());
+  if (KeymapSource* keymap = DisplayKeymap()) {
+    if (const auto key = keymap->Describe(event.nativeScanCode(), typed)) {
+      return WindowsKeyCode(*key);
+    }
+  }
+  // No keymap tells more than the keysym itself.
+  return WindowsKeyCode(Typing(typed));
 }
 
 }  // namespace zelkomi::platform
