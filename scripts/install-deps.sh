@@ -10,14 +10,20 @@ packages=(
   g++ make cmake ninja-build pkg-config git ca-certificates
   # libraries, and what the game needs at run time
   qt6-base-dev qt6-translations-l10n libsdl2-mixer-dev timgm6mb-soundfont fonts-ipafont-gothic
+  # keymaps of the X server and the Wayland compositor for the key codes (Qt's private API
+  # for the Wayland connection), and Qt's Wayland plugin for a Wayland session
+  libxkbcommon-dev libxkbcommon-x11-dev libwayland-dev qt6-base-private-dev qt6-wayland
 )
 case ${1:-play} in
   play) ;;
   # GoogleTest for the unit tests; a real X server, a window manager, a key sender, the X
-  # tools the window tests use and ImageMagick's import for pictures of the windows
+  # tools the window tests use (setxkbmap among them) and ImageMagick's import for pictures
+  # of the windows
   test)
     packages+=(libgtest-dev libgmock-dev)
-    packages+=(xvfb xauth xdotool x11-utils x11-xserver-utils openbox imagemagick)
+    packages+=(xvfb xauth xdotool x11-utils x11-xserver-utils x11-xkb-utils openbox imagemagick)
+    # a headless Wayland compositor, its key sender, screenshots and the reader of its tree
+    packages+=(sway wtype grim jq)
     ;;
   *) echo "usage: install-deps.sh [play|test]" >&2; exit 2 ;;
 esac

@@ -40,10 +40,12 @@ save_failure_screenshot() {
   local picture
   picture=$(failure_screenshot)
   mkdir -p "$(dirname "$picture")"
-  if timeout 10 import -window root "$picture" 2>/dev/null; then
+  local take=(import -window root "$picture")
+  [[ -n ${WAYLAND_DISPLAY:-} ]] && take=(grim "$picture")
+  if timeout 10 "${take[@]}" 2>/dev/null; then
     echo "--- the screen at the failure: $picture" >&2
   else
-    echo "--- no picture of the screen could be taken (the X server may be gone)" >&2
+    echo "--- no picture of the screen could be taken (the display server may be gone)" >&2
   fi
 }
 

@@ -1,146 +1,44 @@
 #!/usr/bin/env bash
-# A whole game through the real window, keys sent by X keycode as a keyboard would send them:
-# F2 starts, Black walks up and left with the keypad, White walks down and right with the
-# cursor keys and pushes the charge onto Black, whose only life that is; the game-set box
-# comes up, Enter closes it, and the settings file written at exit holds White's win.
-# Everything is checked as a player sees it: the window's title, the pieces in pictures of
-# the window, the box, the game menu, the saved bytes.
-# Usage: play_through.sh EXECUTABLE on|off   (NumLock state; inside scripts/xvfb_session.sh)
+# A whole game through the real window, keys sent as a keyboard would send them: F2 starts,
+# Black walks up and left with the keypad, White walks down and right with the cursor keys
+# and pushes the charge onto Black, whose only life that is; the game-set box comes up,
+# Enter closes it, and the settings file written at exit holds White's win. Everything is
+# checked as a player sees it: the window's title, the pieces in pictures of the window, the
+# box, the game menu, the saved bytes.
+# Usage: play_through.sh EXECUTABLE on|off [x11|wayland]   (NumLock state; inside
+# scripts/xvfb_session.sh for x11, the default, or scripts/sway_session.sh for wayland)
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 export LC_ALL=C.UTF-8 # window titles in Japanese
 
 executable=$1
 numlock=$2
-begin_test "e2e_play_through_numlock_$numlock" "$executable"
-
-# X keycodes of the keys used here; Escape by its name, as xdotool takes a lone digit for a
-# digit key.
-readonly key_f2=68 key_return=36 key_numlock=77 key_alt=64 key_escape=Escape
-readonly key_right=114 key_down=116 keypad_8=80 keypad_4=83
+display=${3:-x11}
+case $display in
+  x11) test_suffix="" ;;
+  wayland) test_suffix="_wayland" ;;
+  *) echo "play_through: unknown display $display" >&2; exit 2 ;;
+esac
+begin_test "e2e_play_through_numlock_$numlock$test_suffix" "$executable"
+source "$(dirname "$0")/$display.sh"
+source "$(dirname "$0")/field.sh"
 
 readonly countdown_title='^Zelkomi　残り：([0-9]+)秒$'
-readonly cell_pixels=32 field_width=416 field_height=288
 
-numlock_state() {
-  xset q | grep -o 'Num Lock: *o[nf]*' | awk '{print $3}'
-}
-numlock_is() {
-  [[ $(numlock_state) == "$1" ]]
-}
-press() {
-  xdotool key --delay 40 "$@"
-}
-
-# --- Pictures of the main window (exact pixels of its client area, 8 bits a colour).
-picture=$test_folder/window.ppm
-picture_width=0
-picture_header=0
-field_top=0
-
-take_picture() {
-  import -window "$window" -depth 8 "ppm:$picture" 2>/dev/null || return 1
-  local magic size maxval
-  { read -r magic && read -r size && read -r maxval; } <"$picture" || return 1
-  [[ $magic == P6 && $maxval == 255 ]] || return 1
-  picture_width=${size% *}
-  picture_header=$((${#magic} + ${#size} + ${#maxval} + 3))
-  # The field fills the client area below the menu bar.
-  field_top=$((${size#* } - field_height))
-}
-
-# "R G B" of a pixel of the last picture.
-pixel() {
-  od -An -tu1 -v -j $((picture_header + 3 * ($2 * picture_width + $1))) -N3 "$picture" | xargs
-}
-
-# What a cell of the field shows, told by two pixels of it: its middle, and the point where
-# the charge has the white collar below its fuse. White is a light ball, Black a black one;
-# the overlay's letters or anything else make the cell unknown.
-cell_content() {
-  local left=$(($1 * cell_pixels)) top=$((field_top + $2 * cell_pixels))
-  local middle collar
-  middle=$(pixel $((left + 16)) $((top + 16)))
-  collar=$(pixel $((left + 14)) $((top + 6)))
-  case "$middle/$collar" in
-    "0 192 0/0 192 0") echo empty ;;
-    "242 242 242/242 242 242") echo White ;;
-    "0 0 0/0 0 0") echo Black ;;
-    "0 0 0/255 255 255") echo Charge ;;
-    *) echo "unknown ($middle / $collar)" ;;
-  esac
-}
-
-# field_shows "CONTENT X Y"...: a fresh picture shows each content on its cell.
-field_shows() {
-  take_picture || return 1
-  local cell content x y
-  for cell in "$@"; do
-    read -r content x y <<<"$cell"
-    [[ $(cell_content "$x" "$y") == "$content" ]] || return 1
-  done
-}
-
-# expect_field "CONTENT X Y"...: waits up to 10 s for the field to show all of them (the
-# start message covers the middle rows for its first 3 s).
-expect_field() {
-  poll_until 10 field_shows "$@" && return 0
-  local cell content x y report=""
-  for cell in "$@"; do
-    read -r content x y <<<"$cell"
-    report+=" ($x, $y) $(cell_content "$x" "$y") instead of $content;"
-  done
-  fail "the field shows${report%;}"
-}
-
-# --- The window's title and the game menu.
 title() {
-  xdotool getwindowname "$window"
+  window_title "$window"
 }
 title_counts_down() {
   [[ $(title) =~ $countdown_title ]] && ((BASH_REMATCH[1] <= 600))
 }
 
-# The result box, its X id in $box once it shows.
+# The result box, its id in $box once it shows.
 box=""
 box_shown() {
-  box=$(xdotool search --all --onlyvisible --name '^ゲームセット$' 2>/dev/null | head -n 1)
-  [[ -n $box ]]
+  window_named 'ゲームセット' && box=$found_window
 }
 box_gone() {
-  ! box_shown
-}
-
-# The game menu's popup: a shown window of the program other than the main window.
-menu_popup() {
-  local id
-  for id in $(xdotool search --all --onlyvisible --class '^zelkomi$' 2>/dev/null); do
-    [[ $id != "$window" ]] && { echo "$id"; return 0; }
-  done
-  return 1
-}
-no_menu_popup() {
-  ! menu_popup >/dev/null
-}
-# A picture of the popup that stays the same over two looks, so the popup has been painted.
-popup_picture_settles() {
-  local popup
-  popup=$(menu_popup) || return 1
-  import -window "$popup" -depth 8 "ppm:$1.next" 2>/dev/null || return 1
-  if [[ -f $1 ]] && cmp -s "$1" "$1.next"; then
-    rm -f "$1.next"
-    return 0
-  fi
-  mv "$1.next" "$1"
-  return 1
-}
-# game_menu_picture FILE: opens the game menu with Alt+G, takes its picture, closes it again.
-game_menu_picture() {
-  rm -f "$1"
-  xdotool key alt+g
-  poll_until 5 popup_picture_settles "$1" || fail "the game menu did not open on Alt+G"
-  press "$key_escape"
-  poll_until 5 no_menu_popup || fail "the game menu did not close on Escape"
+  ! window_named 'ゲームセット'
 }
 
 # --- The game.
@@ -148,63 +46,67 @@ game_menu_picture() {
 # One life each, and no blast before the time is up: the crush alone can end the game.
 write_settings "$test_folder/Fosk.INI" 1 600 600 0 0 38 37 39 40 104 100 102 98
 
-if ! numlock_is "$numlock"; then
-  xdotool key "$key_numlock"
-  poll_until 5 numlock_is "$numlock" || fail "NumLock did not turn $numlock"
-fi
-echo "NumLock: $(numlock_state)"
+set_numlock "$numlock"
+echo "NumLock: $numlock"
 
 start_program
 window=$(main_window) || true
 [[ -n $window ]] || fail "no window titled Zelkomi"
-xdotool windowactivate --sync "$window"
+activate "$window"
 
 take_picture || fail "no picture of the window"
 ((picture_width == field_width)) || fail "the window is $picture_width px wide, not $field_width"
 # The pieces on their start cells, and a cell of the ground.
 expect_field "White 0 0" "Charge 6 4" "Black 12 8" "empty 12 0"
-game_menu_picture "$test_folder/menu_idle.ppm"
+if $sees_menu_popups; then game_menu_picture "$test_folder/menu_idle.ppm"; fi
 
-press "$key_f2"
+press F2
 poll_until 5 title_counts_down || fail "title \"$(title)\" after F2, not the time left"
 echo "after F2: $(title)"
 
 # Alt alone and Escape must leave the keys with the window, not with the menu bar.
-press "$key_alt" "$key_escape" "$key_alt"
+press Alt Escape Alt
 
 # Black: keypad 8 four times to (12, 4), keypad 4 four times to (8, 4).
-press "$keypad_8" "$keypad_8" "$keypad_8" "$keypad_8"
+press KP8 KP8 KP8 KP8
 expect_field "Black 12 4" "empty 12 8"
-press "$keypad_4" "$keypad_4" "$keypad_4" "$keypad_4"
+press KP4 KP4 KP4 KP4
 expect_field "Black 8 4" "empty 12 4"
 
-press "$key_escape"
+press Escape
 # White: down four times to (0, 4), right five times to (5, 4).
-press "$key_down" "$key_down" "$key_down" "$key_down"
+press Down Down Down Down
 expect_field "White 0 4" "empty 0 0"
-press "$key_right" "$key_right" "$key_right" "$key_right" "$key_right"
+press Right Right Right Right Right
 expect_field "White 5 4" "Charge 6 4"
 # Onto the charge's cell (6, 4): the charge goes on to (7, 4).
-press "$key_right"
+press Right
 expect_field "White 6 4" "Charge 7 4" "Black 8 4"
 # Once more: the charge lands on Black at (8, 4) and crushes him; his last life ends the game.
-press "$key_right"
+press Right
 
 poll_until 10 box_shown || fail "no box titled ゲームセット"
 final_title=$(title)
-xdotool windowactivate --sync "$box"
-press "$key_return"
+activate "$box"
+press Return
 poll_until 5 box_gone || fail "Enter did not close the box"
 
 # The game is over where it ended: the charge on Black's cell, Black back in his corner.
 expect_field "White 7 4" "Charge 8 4" "Black 12 8"
 # The menu offers a new start again, as it did before the game.
-game_menu_picture "$test_folder/menu_after.ppm"
-cmp -s "$test_folder/menu_idle.ppm" "$test_folder/menu_after.ppm" ||
-  fail "the game menu does not read as it did before the game (スタート)"
+if $sees_menu_popups; then
+  game_menu_picture "$test_folder/menu_after.ppm"
+  same_game_menu "$test_folder/menu_idle.ppm" "$test_folder/menu_after.ppm" ||
+    fail "the game menu does not read as it did before the game (スタート)"
+fi
 # The countdown stopped with the game: the title keeps the time left at the crush.
 [[ $final_title =~ $countdown_title ]] || fail "title \"$final_title\" at the game set"
 [[ $(title) == "$final_title" ]] || fail "title \"$(title)\" after the box, was \"$final_title\""
+# And F2 starts a fresh game, not a resumed one: the full time, the pieces on their start cells.
+press F2
+poll_until 5 eval '[[ $(title) == "Zelkomi　残り：600秒" ]]' ||
+  fail "title \"$(title)\" after F2 at the end, not a new game's"
+expect_field "White 0 0" "Charge 6 4" "Black 12 8"
 
 close_through_window_manager "$window"
 await_program_end
@@ -213,4 +115,4 @@ await_program_end
 expected=$(settings_hex 1 600 600 1 0 38 37 39 40 104 100 102 98)
 [[ $(file_hex "$test_folder/Fosk.INI") == "$expected" ]] ||
   fail "settings bytes $(file_hex "$test_folder/Fosk.INI"), expected $expected (WhiteWins 1)"
-echo "PASS: NumLock $numlock, White crushed Black and the win was saved"
+echo "PASS: NumLock $numlock on $display, White crushed Black and the win was saved"
