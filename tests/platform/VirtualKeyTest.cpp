@@ -1,11 +1,11 @@
-#include "platform/VirtualKey.h"
-
 #include <gtest/gtest.h>
 
 #include <QInputDevice>
 #include <QKeyEvent>
 #include <string>
 #include <vector>
+
+#include "platform/VirtualKey.h"
 
 namespace zelkomi::platform {
 namespace {
@@ -130,6 +130,35 @@ TEST(VirtualKeyCode, ReadsTheKeyAndItsModifiersFromAKeyEvent) {
   for (const KeyCase& c : kKeyCases) {
     const QKeyEvent press(QEvent::KeyPress, c.qtKey, c.modifiers, 0, 0, 0, QString(), false, 1,
                           &keyboard);
+    EXPECT_EQ(VirtualKeyCode(press), c.expected) << c.what;
+  }
+}
+
+// Events as a display server delivers them, with the keysym they typed; without an
+// application there is no display keymap, so the keysym alone tells the key.
+struct NativeCase {
+  const char* what;
+  int qtKey;
+  Qt::KeyboardModifiers modifiers;
+  quint32 keysym;
+  std::int16_t expected;
+};
+
+const std::vector<NativeCase> kNativeCases{
+    // Qt on Wayland sets no keypad flag: the keysym still says keypad.
+    {"keypad 8, NumLock on, no keypad flag", Qt::Key_8, kNone, 0xffb8, 104},
+    {"keypad 8, NumLock off, no keypad flag", Qt::Key_Up, kNone, 0xff97, 104},
+    {"keypad 4, NumLock off, no keypad flag", Qt::Key_Left, kNone, 0xff96, 100},
+    {"cursor up", Qt::Key_Up, kNone, 0xff52, 38},
+    {"digit 8", Qt::Key_8, kNone, 0x38, 56},
+    {"@ typed with Shift", Qt::Key_At, kShift, 0x40, 50},
+};
+
+TEST(VirtualKeyCode, ReadsTheKeysymANativeEventCarries) {
+  const QInputDevice keyboard("test keyboard", 1, QInputDevice::DeviceType::Keyboard);
+  for (const NativeCase& c : kNativeCases) {
+    const QKeyEvent press(QEvent::KeyPress, c.qtKey, c.modifiers, 0, c.keysym, 0, QString(), false,
+                          1, &keyboard);
     EXPECT_EQ(VirtualKeyCode(press), c.expected) << c.what;
   }
 }
