@@ -4,7 +4,10 @@
 # "黒　上" (Black up), the key into the box, Close, OK; F2, the key moves Black up, while the
 # digit 2 (whose code the US table once gave "@" on a Japanese keyboard) moves nobody; the
 # code is in the settings file written at exit.
-# Usage: key_layout.sh EXECUTABLE LAYOUT KEYCODE CODE   (inside scripts/xvfb_session.sh)
+# With "during", the program starts under the us layout and reads its keymap on a first key
+# before the layout changes, so the change itself must reach it.
+# Usage: key_layout.sh EXECUTABLE LAYOUT KEYCODE CODE [before|during]
+#        (inside scripts/xvfb_session.sh)
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 export LC_ALL=C.UTF-8 # window titles in Japanese
@@ -13,7 +16,10 @@ executable=$1
 layout=$2
 keycode=$3
 code=$4
-begin_test "e2e_key_${layout}_${keycode}_stores_${code}" "$executable"
+when=${5:-before}
+suffix=""
+[[ $when == during ]] && suffix=_layout_changed
+begin_test "e2e_key_${layout}_${keycode}_stores_${code}$suffix" "$executable"
 source "$(dirname "$0")/x11.sh"
 source "$(dirname "$0")/field.sh"
 
@@ -35,7 +41,7 @@ await_window_gone() {
   poll_until 10 eval "! window_named '$1'" || fail "the window titled $1 did not close"
 }
 
-setxkbmap -layout "$layout"
+if [[ $when == during ]]; then setxkbmap -layout us; else setxkbmap -layout "$layout"; fi
 # Stock 1, time 600 s, a blast every 10 s (the longest the settings dialog keeps) in the
 # centre's row and column, where no player goes here; the default keys.
 write_settings "$test_folder/Fosk.INI" 1 600 10 0 0 38 37 39 40 104 100 102 98
@@ -43,6 +49,11 @@ start_program
 window=$(main_window) || true
 [[ -n $window ]] || fail "no window titled Zelkomi"
 activate "$window"
+if [[ $when == during ]]; then
+  press Escape
+  sleep 0.5 # time to read the keymap on that key; the test holds either way
+  setxkbmap -layout "$layout"
+fi
 
 # Game menu, 設定 (E), then the ｷｰｶｽﾀﾏｲｽﾞ button at (200, 128), 57 x 33.
 press_chord alt g
