@@ -21,16 +21,17 @@ namespace zelkomi::ui {
 
 namespace {
 
-// The one record of the run and the folder whose file it comes from and goes back to. The exit
-// handler has no way to be handed them, so they live here, from the load to the end of the
-// process; the window works on the same record.
+// The one record of the run, what the run started from (the save must know what the load
+// found) and the program's folder. The exit handler has no way to be handed them, so they live
+// here, from the load to the end of the process; the window works on the same record.
 struct Session {
   settings::SettingsRecord record{};
+  settings::LoadedSettings start;
   std::string appFolder;
 };
 Session session;
 
-void SaveSession() { settings::SaveSettings(session.record, session.appFolder); }
+void SaveSession() { settings::SaveSettings(session.record, session.start); }
 
 // The last thing the process does: nothing may run after the save, not even the loop of a
 // message box that is still open, so the process ends right here.
@@ -53,7 +54,8 @@ int RunGame(int& argc, char** argv) {
   LoadToolkitTranslation(app);
 
   session.appFolder = settings::AppFolder();
-  settings::LoadSettings(session.record, session.appFolder);
+  session.start = settings::ReadSettingsFile(session.appFolder);
+  session.record = session.start.record;
   // When the display goes away under the game (a logout ends the X server), the toolkit ends
   // the process with exit(): the settings are saved on that way out too. The usual close
   // saves and ends the process without running this.
