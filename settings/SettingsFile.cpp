@@ -1,15 +1,18 @@
 #include "settings/SettingsFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <thread>
 
 #include "diagnostics/Problem.h"
 #include "settings/Folder.h"
 #include "settings/SettingsLookup.h"
+#include "settings/SettingsMerge.h"
 
 namespace zelkomi::settings {
 
@@ -19,6 +22,8 @@ namespace {
 constexpr std::array<std::int16_t SettingsRecord::*, 5> kLeadingFields{
     &SettingsRecord::stock, &SettingsRecord::timeLimit, &SettingsRecord::blastInterval,
     &SettingsRecord::whiteWins, &SettingsRecord::blackWins};
+
+constexpr std::chrono::milliseconds kLockRetry{10};
 
 void PutInt16(RecordBytes& bytes, std::size_t offset, std::int16_t value) {
   const auto bits = static_cast<std::uint16_t>(value);
@@ -78,6 +83,21 @@ std::optional<std::string> WriteRecordAndClose(Descriptor file, const SettingsRe
   // A full disk or a network folder may only tell at the close.
   if (!file.Close() && !failure) failure = std::strerror(errno);
   return failure;
+}
+
+// Waits for another copy of the game that is saving into the same file. flock rather than
+// fcntl: its lock belongs to the open file, so two openings in one process exclude each
+// other as two processes do. False only when the lock stayed taken for the whole wait; a
+// file system without locks is written without one rather than not at all.
+bool WaitForLock(int file, std::chrono::milliseconds wait) {
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  for (;;) {
+    if (::flock(file, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(kLockRetry);
+  }
 }
 
 }  // namespace
@@ -141,7 +161,8 @@ LoadedSettings ReadSettingsFile(const std::string& folder) {
   return loaded;
 }
 
-bool SaveSettings(const SettingsRecord& record, const LoadedSettings& start) {
+bool SaveSettings(const SettingsRecord& record, const LoadedSettings& start,
+                  std::chrono::milliseconds lockWait) {
   const Descriptor folderFd = OpenFolder(start.folder);
   if (!folderFd) {
     ReportSaveFailure(start.folder + std::string(kSettingsFileName), std::strerror(errno));
@@ -160,8 +181,22 @@ bool SaveSettings(const SettingsRecord& record, const LoadedSettings& start) {
     ReportSaveFailure(path, opened.Reason());
     return false;
   }
+  if (!WaitForLock(opened.file.Get(), lockWait)) {
+    ReportSaveFailure(path, "another copy of the game kept it locked");
+    return false;
+  }
+  // What the file holds now, under the lock: another copy may have saved since this run began.
+  const std::optional<StoredBytes> stored = ReadRecordBytes(opened.file.Get());
+  if (!stored) {
+    ReportSaveFailure(path, std::string("it could not be read: ") + std::strerror(errno));
+    return false;
+  }
+  // A new or short file gets this run's record whole.
+  const SettingsRecord merged = stored->count == kRecordBytes
+                                    ? MergeRun(DecodeSettings(stored->bytes), start.record, record)
+                                    : record;
   if (const std::optional<std::string> failure =
-          WriteRecordAndClose(std::move(opened.file), record)) {
+          WriteRecordAndClose(std::move(opened.file), merged)) {
     ReportSaveFailure(path, *failure);
     return false;
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -32,15 +33,21 @@ struct LoadedSettings {
   SettingsRecord record;  // what the run starts with
 };
 
+// How long an exit waits for another copy of the game that is saving into the same file.
+inline constexpr std::chrono::milliseconds kSaveLockWait{3000};
+
 // Reads the first 26 bytes of the folder's settings file, values taken as stored; without a
 // whole record the run starts with the defaults. The file is not changed; one that is there
 // but cannot be read is told in one line on standard error.
 LoadedSettings ReadSettingsFile(const std::string& folder);
 
-// Writes this run's record at the start of the settings file of start.folder. Makes
-// "Fosk.INI" when there is no file, and mends a short one; a longer file keeps its length and
-// the bytes after the record. A file that was unreadable at the start is left as it is. Every
-// failure is told in one line on standard error and gives false.
-bool SaveSettings(const SettingsRecord& record, const LoadedSettings& start);
+// Writes this run's record at the start of the settings file of start.folder, under a lock,
+// merged with what the file holds by then (see MergeRun), so that another copy of the game
+// that saved meanwhile loses nothing. Makes "Fosk.INI" when there is no file, and mends a
+// short one; a longer file keeps its length and the bytes after the record. A file that was
+// unreadable at the start is left as it is. Every failure is told in one line on standard
+// error and gives false; nothing here waits longer than lockWait.
+bool SaveSettings(const SettingsRecord& record, const LoadedSettings& start,
+                  std::chrono::milliseconds lockWait = kSaveLockWait);
 
 }  // namespace zelkomi::settings

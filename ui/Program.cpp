@@ -21,9 +21,10 @@ namespace zelkomi::ui {
 
 namespace {
 
-// The one record of the run, what the run started from (the save must know what the load
-// found) and the program's folder. The exit handler has no way to be handed them, so they live
-// here, from the load to the end of the process; the window works on the same record.
+// The one record of the run, what the run started from (the save writes back only what the
+// run itself changed, as another copy may have saved meanwhile) and the program's folder. The
+// exit handler has no way to be handed them, so they live here, from the load to the end of
+// the process; the window works on the same record.
 struct Session {
   settings::SettingsRecord record{};
   settings::LoadedSettings start;
