@@ -15,6 +15,7 @@ namespace zelkomi::settings {
 namespace {
 
 constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+constexpr mode_t kPrivateFolder = 0700;
 
 std::vector<std::string> PathNames(const std::string& path) {
   std::vector<std::string> names;
@@ -29,13 +30,21 @@ std::vector<std::string> PathNames(const std::string& path) {
   return names;
 }
 
+Descriptor OpenChild(int parent, const std::string& name, MissingFolders missing) {
+  Descriptor child(::openat(parent, name.c_str(), kFolderFlags));
+  if (child || errno != ENOENT || missing == MissingFolders::Fail) return child;
+  // Another process may make it at the same moment; that does as well.
+  if (::mkdirat(parent, name.c_str(), kPrivateFolder) != 0 && errno != EEXIST) return child;
+  return Descriptor(::openat(parent, name.c_str(), kFolderFlags));
+}
+
 }  // namespace
 
-Descriptor OpenFolder(const std::string& path) {
+Descriptor OpenFolder(const std::string& path, MissingFolders missing) {
   Descriptor folder(::open(path.starts_with('/') ? "/" : ".", kFolderFlags));
   for (const std::string& name : PathNames(path)) {
     if (!folder) break;
-    folder = Descriptor(::openat(folder.Get(), name.c_str(), kFolderFlags));
+    folder = OpenChild(folder.Get(), name, missing);
   }
   return folder;
 }

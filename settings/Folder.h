@@ -12,10 +12,13 @@ namespace zelkomi::settings {
 // system takes at most 4,096 bytes of path in one call, and a game may well be run from a
 // folder deeper than that.
 
+enum class MissingFolders { Fail, Create };
+
 // The folder as a descriptor for reaching what it holds, opened name by name from "/" (or the
-// current folder for a relative path; an empty path is the current folder). Empty, with errno
-// set, when the folder cannot be reached.
-Descriptor OpenFolder(const std::string& path);
+// current folder for a relative path; an empty path is the current folder). With Create the
+// missing folders on the way are made, private to the user. Empty, with errno set, when the
+// folder cannot be reached.
+Descriptor OpenFolder(const std::string& path, MissingFolders missing = MissingFolders::Fail);
 
 // The names the folder holds, "." and ".." left out; nothing when it cannot be listed.
 std::optional<std::vector<std::string>> FolderNames(int folder);

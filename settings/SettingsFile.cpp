@@ -163,7 +163,8 @@ LoadedSettings ReadSettingsFile(const std::string& folder) {
 
 bool SaveSettings(const SettingsRecord& record, const LoadedSettings& start,
                   std::chrono::milliseconds lockWait) {
-  const Descriptor folderFd = OpenFolder(start.folder);
+  const Descriptor folderFd =
+      OpenFolder(start.folder, start.makeFolder ? MissingFolders::Create : MissingFolders::Fail);
   if (!folderFd) {
     ReportSaveFailure(start.folder + std::string(kSettingsFileName), std::strerror(errno));
     return false;

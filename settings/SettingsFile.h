@@ -30,7 +30,8 @@ enum class StoredState {
 struct LoadedSettings {
   std::string folder;  // whose settings file this run reads and writes, UTF-8, ending in '/'
   StoredState state = StoredState::Absent;
-  SettingsRecord record;  // what the run starts with
+  SettingsRecord record;    // what the run starts with
+  bool makeFolder = false;  // the folder is made at the save when it is not there yet
 };
 
 // How long an exit waits for another copy of the game that is saving into the same file.

@@ -1,6 +1,7 @@
 #include "ui/Program.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "platform/Music.h"
 #include "settings/AppFolder.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsPlace.h"
 #include "settings/SettingsRecord.h"
 #include "ui/CentreOnScreen.h"
 #include "ui/MainWindow.h"
@@ -34,6 +36,14 @@ Session session;
 
 void SaveSession() { settings::SaveSettings(session.record, session.start); }
 
+// The user's own folder for the game's settings, for a copy whose own folder is not writable
+// (an installed one): "zelkomi" in the user's configuration folder, whatever name and
+// organisation the application gives itself.
+std::string UserSettingsFolder() {
+  const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  return config.isEmpty() ? std::string() : (config + "/zelkomi/").toStdString();
+}
+
 // The last thing the process does: nothing may run after the save, not even the loop of a
 // message box that is still open, so the process ends right here.
 [[noreturn]] void SaveSettingsAndQuit() {
@@ -55,7 +65,7 @@ int RunGame(int& argc, char** argv) {
   LoadToolkitTranslation(app);
 
   session.appFolder = settings::AppFolder();
-  session.start = settings::ReadSettingsFile(session.appFolder);
+  session.start = settings::LoadSettings({session.appFolder, UserSettingsFolder()});
   session.record = session.start.record;
   // When the display goes away under the game (a logout ends the X server), the toolkit ends
   // the process with exit(): the settings are saved on that way out too. The usual close

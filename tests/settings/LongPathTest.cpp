@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "settings/SettingsFile.h"
+#include "settings/SettingsPlace.h"
 #include "tests/settings/SettingsTestSupport.h"
 #include "tests/support/CapturedStderr.h"
 #include "tests/support/TempFolder.h"
@@ -16,6 +17,7 @@
 namespace zelkomi::settings {
 namespace {
 
+using testing::kDefaultFileBytes;
 using testing::kDistinctBytes;
 using testing::kDistinctRecord;
 using testing::kPlayedRecord;
@@ -86,10 +88,23 @@ TEST_P(LongFolderPath, LoadsAndSavesTheSettings) {
   EXPECT_EQ(folder.ReadFile("Fosk.INI"), Bytes(played.begin(), played.end()));
 
   folder.Inside([] { WriteBytes("Fosk.INI", kDistinctBytes); });
-  const LoadedSettings loaded = ReadSettingsFile(folder.Path());
+  const LoadedSettings loaded = LoadSettings({folder.Path(), base.AsAppFolder() + "user/"});
+  EXPECT_EQ(loaded.folder, folder.Path()) << "a deep folder is as writable as any";
   EXPECT_EQ(loaded.state, StoredState::Whole);
   EXPECT_EQ(loaded.record, kDistinctRecord);
   EXPECT_EQ(stderrText.Text(), "");
+}
+
+TEST_P(LongFolderPath, GetsTheUsersFolderMadeWhenFirstNeeded) {
+  TempFolder base;
+  const DeepFolder folder(base, GetParam());
+  LoadedSettings start = ReadSettingsFile(folder.Path() + "config/zelkomi/");
+  start.makeFolder = true;
+
+  EXPECT_TRUE(SaveSettings(kDefaultSettings, start));
+  Bytes saved;
+  folder.Inside([&] { saved = ReadBytes("config/zelkomi/Fosk.INI"); });
+  EXPECT_EQ(saved, kDefaultFileBytes);
 }
 
 // From the length where folder and name no longer fit in one path (4,096 bytes with its
