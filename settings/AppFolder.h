@@ -15,8 +15,9 @@ std::filesystem::path PathFromUtf8(const std::string& utf8);
 std::string Utf8FromPath(const std::filesystem::path& path);
 
 // The program's folder: the one that holds the running executable (the current folder when
-// the system cannot tell), in UTF-8 and ending in '/'. Every file the program uses is this
-// folder + its name.
+// the system cannot tell, as for a path too long for it), in UTF-8 and ending in '/'. The
+// media files are this folder + their name, and so is the settings file where the folder is
+// writable.
 std::string AppFolder();
 
 }  // namespace zelkomi::settings

@@ -1,19 +1,14 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
-#include <filesystem>
-#include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 
 #include "settings/SettingsRecord.h"
 
 namespace zelkomi::settings {
-
-// The name a new settings file gets; an existing one may be spelt in any mix of case.
-inline constexpr std::string_view kSettingsFileName = "Fosk.INI";
 
 using RecordBytes = std::array<std::uint8_t, kRecordBytes>;
 
@@ -22,19 +17,38 @@ using RecordBytes = std::array<std::uint8_t, kRecordBytes>;
 RecordBytes EncodeSettings(const SettingsRecord& record);
 SettingsRecord DecodeSettings(std::span<const std::uint8_t, kRecordBytes> bytes);
 
-// The settings file in appFolder: a regular file (or a link to one) named "Fosk.ini" in any
-// mix of case. With several, "Fosk.INI" itself wins, else the first name in sorted order.
-// A folder that cannot be listed holds nothing.
-std::optional<std::filesystem::path> FindSettingsFile(const std::string& appFolder);
+// What a folder's settings file held when the run began.
+enum class StoredState {
+  Whole,       // 26 bytes or more: the record as stored
+  Short,       // fewer than 26: damaged; the run plays with the defaults, the exit mends it
+  Absent,      // no settings file: the defaults; the exit makes "Fosk.INI"
+  Unreadable,  // there, but no record came out of it (no permission to read, a read error, a
+               // pipe, a device): the defaults, and the exit leaves it as it is
+};
 
-// Fills the record from the first 26 bytes of the settings file, values taken as stored.
-// Without a file, or with one that cannot be read in full, the record gets the defaults;
-// the file itself is not touched.
-void LoadSettings(SettingsRecord& record, const std::string& appFolder);
+// A run's starting point, kept until its exit so that the save knows what the run changed.
+struct LoadedSettings {
+  std::string folder;  // whose settings file this run reads and writes, UTF-8, ending in '/'
+  StoredState state = StoredState::Absent;
+  SettingsRecord record;    // what the run starts with
+  bool makeFolder = false;  // the folder is made at the save when it is not there yet
+};
 
-// Writes the 26 bytes at the start of the settings file, creating "Fosk.INI" when there is
-// none; a longer file keeps its length and the bytes after the record. A failure is told in
-// one line on standard error and gives false.
-bool SaveSettings(const SettingsRecord& record, const std::string& appFolder);
+// How long an exit waits for another copy of the game that is saving into the same file.
+inline constexpr std::chrono::milliseconds kSaveLockWait{3000};
+
+// Reads the first 26 bytes of the folder's settings file, values taken as stored; without a
+// whole record the run starts with the defaults. The file is not changed; one that is there
+// but cannot be read is told in one line on standard error.
+LoadedSettings ReadSettingsFile(const std::string& folder);
+
+// Writes this run's record at the start of the settings file of start.folder, under a lock,
+// merged with what the file holds by then (see MergeRun), so that another copy of the game
+// that saved meanwhile loses nothing. Makes "Fosk.INI" when there is no file, and mends a
+// short one; a longer file keeps its length and the bytes after the record. A file that was
+// unreadable at the start is left as it is. Every failure is told in one line on standard
+// error and gives false; nothing here waits longer than lockWait.
+bool SaveSettings(const SettingsRecord& record, const LoadedSettings& start,
+                  std::chrono::milliseconds lockWait = kSaveLockWait);
 
 }  // namespace zelkomi::settings

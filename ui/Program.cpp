@@ -1,6 +1,7 @@
 #include "ui/Program.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include "platform/Music.h"
 #include "settings/AppFolder.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsPlace.h"
 #include "settings/SettingsRecord.h"
 #include "ui/CentreOnScreen.h"
 #include "ui/MainWindow.h"
@@ -21,16 +23,26 @@ namespace zelkomi::ui {
 
 namespace {
 
-// The one record of the run and the folder whose file it comes from and goes back to. The exit
-// handler has no way to be handed them, so they live here, from the load to the end of the
-// process; the window works on the same record.
+// The one record of the run, what the run started from (the save writes back only what the
+// run itself changed, as another copy may have saved meanwhile) and the program's folder. The
+// exit handler has no way to be handed them, so they live here, from the load to the end of
+// the process; the window works on the same record.
 struct Session {
   settings::SettingsRecord record{};
+  settings::LoadedSettings start;
   std::string appFolder;
 };
 Session session;
 
-void SaveSession() { settings::SaveSettings(session.record, session.appFolder); }
+void SaveSession() { settings::SaveSettings(session.record, session.start); }
+
+// The user's own folder for the game's settings, for a copy whose own folder is not writable
+// (an installed one): "zelkomi" in the user's configuration folder, whatever name and
+// organisation the application gives itself.
+std::string UserSettingsFolder() {
+  const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  return config.isEmpty() ? std::string() : (config + "/zelkomi/").toStdString();
+}
 
 // The last thing the process does: nothing may run after the save, not even the loop of a
 // message box that is still open, so the process ends right here.
@@ -53,7 +65,8 @@ int RunGame(int& argc, char** argv) {
   LoadToolkitTranslation(app);
 
   session.appFolder = settings::AppFolder();
-  settings::LoadSettings(session.record, session.appFolder);
+  session.start = settings::LoadSettings({session.appFolder, UserSettingsFolder()});
+  session.record = session.start.record;
   // When the display goes away under the game (a logout ends the X server), the toolkit ends
   // the process with exit(): the settings are saved on that way out too. The usual close
   // saves and ends the process without running this.

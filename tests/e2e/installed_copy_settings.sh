@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# An installed copy: the program's folder belongs to root and the player is an ordinary user
+# ("nobody"). The record stored beside the program is the first run's starting point and is
+# never changed; that run saves into the player's own folder (~/.config/zelkomi, made for it)
+# without a word, and the next run starts from the player's file. Which record a run started
+# from shows in the window's title: a game counts down from the stored time limit.
+# Usage: installed_copy_settings.sh EXECUTABLE   (inside scripts/xvfb_session.sh, as root)
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+export LC_ALL=C.UTF-8 # window titles in Japanese
+
+((EUID == 0)) || { echo "SKIP: playing as another user needs root"; exit 77; }
+begin_test e2e_installed_copy_settings "$1"
+chmod 755 "$test_folder"
+home=$test_folder/home
+mkdir -m 700 "$home"
+chown nobody:nogroup "$home"
+stored=$test_folder/Fosk.INI
+write_settings "$stored" 5 321 5 0 0 38 37 39 40 104 100 102 98
+chmod 644 "$stored"
+readonly stored_hex=$(file_hex "$stored")
+readonly user_file=$home/.config/zelkomi/Fosk.INI
+readonly key_f2=68
+
+start_as_player() {
+  setpriv --reuid=nobody --regid=nogroup --clear-groups \
+    env HOME="$home" XDG_CONFIG_HOME= XDG_RUNTIME_DIR="$home" SDL_AUDIODRIVER=dummy \
+    "$test_folder/zelkomi" >"$test_folder/out.log" 2>&1 &
+  program_pid=$!
+}
+
+# The seconds left in the title once a game runs.
+seconds_left() {
+  [[ $(xdotool getwindowname "$window") =~ 残り：([0-9]+)秒$ ]] && echo "${BASH_REMATCH[1]}"
+}
+counting_down() {
+  [[ -n $(seconds_left) ]]
+}
+
+# One run: start, a game begun with F2 whose countdown starts at or just below the given time
+# limit, and a close by SIGTERM in the middle of it.
+play_run_expecting_time_limit() {
+  local limit=$1 left
+  start_as_player
+  window=$(main_window) || true
+  [[ -n $window ]] || fail "no window titled Zelkomi"
+  xdotool windowactivate --sync "$window"
+  xdotool key "$key_f2"
+  poll_until 5 counting_down || fail "no countdown in the title after F2"
+  left=$(seconds_left)
+  ((left <= limit && left > limit - 10)) ||
+    fail "the game counts down from $left, not from the time limit $limit"
+  kill -TERM "$program_pid"
+  await_program_end
+  ((program_status == 0)) || fail "exit status $program_status"
+  ! grep -q 'settings' "$test_folder/out.log" ||
+    fail "a line about the settings: $(cat "$test_folder/out.log")"
+}
+
+play_run_expecting_time_limit 321
+[[ -f $user_file ]] || fail "no settings file in the player's folder"
+[[ $(file_hex "$user_file") == "$stored_hex" ]] ||
+  fail "the player's file holds $(file_hex "$user_file"), not the stored record $stored_hex"
+[[ $(stat -c %U "$user_file") == nobody ]] ||
+  fail "the player's file belongs to $(stat -c %U "$user_file")"
+
+write_settings "$user_file" 5 222 5 3 4 38 37 39 40 104 100 102 98
+play_run_expecting_time_limit 222
+[[ $(file_hex "$user_file") == "$(settings_hex 5 222 5 3 4 38 37 39 40 104 100 102 98)" ]] ||
+  fail "the player's file holds $(file_hex "$user_file") after the second run"
+
+[[ $(file_hex "$stored") == "$stored_hex" ]] || fail "the stored file beside the program changed"
+no_settings_file "$home" || fail "a settings file in the home folder itself"
+echo "PASS: the stored record started the first run, the player's file the next one"
