@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 
+#include "platform/MediaFolder.h"
 #include "platform/Music.h"
 #include "settings/AppFolder.h"
 #include "settings/SettingsFile.h"
@@ -58,8 +59,8 @@ int RunGame(int& argc, char** argv) {
   // the process with exit(): the settings are saved on that way out too. The usual close
   // saves and ends the process without running this.
   std::atexit(SaveSession);
-  MainWindow window(session.record, session.appFolder, platform::MusicDevice(),
-                    SaveSettingsAndQuit);
+  const std::string mediaFolder = platform::MediaFolder(settings::AppFolder());
+  MainWindow window(session.record, mediaFolder, platform::MusicDevice(), SaveSettingsAndQuit);
   CentreOnScreen(window);
   const SignalCloser closeOnSignal(window);
   window.show();
