@@ -18,6 +18,8 @@ case ${1:-play} in
   test)
     packages+=(libgtest-dev libgmock-dev)
     packages+=(xvfb xauth xdotool x11-utils x11-xserver-utils openbox imagemagick)
+    # the desktop's validators
+    packages+=(desktop-file-utils appstream)
     ;;
   *) echo "usage: install-deps.sh [play|test]" >&2; exit 2 ;;
 esac

@@ -50,6 +50,8 @@ int RunGame(int& argc, char** argv) {
   // the process with SIGPIPE before the settings are saved: the toolkit then ends it itself.
   std::signal(SIGPIPE, SIG_IGN);
   QApplication app(argc, argv);
+  // Docks and task bars match the window to its desktop entry by this name.
+  QGuiApplication::setDesktopFileName(QStringLiteral(ZELKOMI_APP_ID));
   QApplication::setStyle(new MenuStyle);
   LoadToolkitTranslation(app);
 
