@@ -13,9 +13,11 @@
 #include "settings/SettingsFile.h"
 #include "settings/SettingsRecord.h"
 #include "ui/CentreOnScreen.h"
+#include "ui/CommandLine.h"
 #include "ui/MainWindow.h"
 #include "ui/MenuStyle.h"
 #include "ui/SignalCloser.h"
+#include "ui/ToolkitStart.h"
 #include "ui/ToolkitTranslation.h"
 
 namespace zelkomi::ui {
@@ -46,14 +48,16 @@ void SaveSession() { settings::SaveSettings(session.record, session.appFolder); 
 }  // namespace
 
 int RunGame(int& argc, char** argv) {
+  // --help and --version answer without a display.
+  if (const auto status = AnswerCommandLine(argc, argv)) return *status;
   // A display that goes away mid-write (the end of the X server at a logout) must not kill
   // the process with SIGPIPE before the settings are saved: the toolkit then ends it itself.
   std::signal(SIGPIPE, SIG_IGN);
-  QApplication app(argc, argv);
+  const auto app = StartToolkitOrExit(argc, argv);
   // Docks and task bars match the window to its desktop entry by this name.
   QGuiApplication::setDesktopFileName(QStringLiteral(ZELKOMI_APP_ID));
   QApplication::setStyle(new MenuStyle);
-  LoadToolkitTranslation(app);
+  LoadToolkitTranslation(*app);
 
   session.appFolder = settings::AppFolder();
   settings::LoadSettings(session.record, session.appFolder);
