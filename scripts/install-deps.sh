@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and playing Zelkomi need, and with "test" also
-# what the test suite needs. Quick and silent when everything is already there: apt is only
-# asked about what is missing.
-# Usage: install-deps.sh [play|test]   (default: play)
+# what the test suite needs, with "package" what making a Debian package needs. Quick and
+# silent when everything is already there: apt is only asked about what is missing.
+# Usage: install-deps.sh [play|test|package]   (default: play)
 set -euo pipefail
 
 packages=(
@@ -11,17 +11,20 @@ packages=(
   # libraries, and what the game needs at run time
   qt6-base-dev qt6-translations-l10n libsdl2-mixer-dev timgm6mb-soundfont fonts-ipafont-gothic
 )
+# CPack's Debian packages find their library dependencies with dpkg-shlibdeps and file
+package_tools=(dpkg-dev file)
 case ${1:-play} in
   play) ;;
+  package) packages+=("${package_tools[@]}") ;;
   # GoogleTest for the unit tests; a real X server, a window manager, a key sender, the X
   # tools the window tests use and ImageMagick's import for pictures of the windows
   test)
     packages+=(libgtest-dev libgmock-dev)
     packages+=(xvfb xauth xdotool x11-utils x11-xserver-utils openbox imagemagick)
-    # the desktop's validators
-    packages+=(desktop-file-utils appstream)
+    # the desktop's validators, and the package test
+    packages+=(desktop-file-utils appstream "${package_tools[@]}")
     ;;
-  *) echo "usage: install-deps.sh [play|test]" >&2; exit 2 ;;
+  *) echo "usage: install-deps.sh [play|test|package]" >&2; exit 2 ;;
 esac
 
 missing=()
