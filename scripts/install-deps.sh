@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and playing Zelkomi need, and with "test" also
-# what the test suite needs. Quick and silent when everything is already there: apt is only
-# asked about what is missing.
-# Usage: install-deps.sh [play|test]   (default: play)
+# what the test suite needs, with "package" what making a Debian package needs. Quick and
+# silent when everything is already there: apt is only asked about what is missing.
+# Usage: install-deps.sh [play|test|package]   (default: play)
 set -euo pipefail
 
 packages=(
@@ -14,8 +14,11 @@ packages=(
   # for the Wayland connection), and Qt's Wayland plugin for a Wayland session
   libxkbcommon-dev libxkbcommon-x11-dev libwayland-dev qt6-base-private-dev qt6-wayland
 )
+# CPack's Debian packages find their library dependencies with dpkg-shlibdeps and file
+package_tools=(dpkg-dev file)
 case ${1:-play} in
   play) ;;
+  package) packages+=("${package_tools[@]}") ;;
   # GoogleTest for the unit tests; a real X server, a window manager, a key sender, the X
   # tools the window tests use (setxkbmap among them) and ImageMagick's import for pictures
   # of the windows
@@ -24,8 +27,10 @@ case ${1:-play} in
     packages+=(xvfb xauth xdotool x11-utils x11-xserver-utils x11-xkb-utils openbox imagemagick)
     # a headless Wayland compositor, its key sender, screenshots and the reader of its tree
     packages+=(sway wtype grim jq)
+    # the desktop's validators, and the package test
+    packages+=(desktop-file-utils appstream "${package_tools[@]}")
     ;;
-  *) echo "usage: install-deps.sh [play|test]" >&2; exit 2 ;;
+  *) echo "usage: install-deps.sh [play|test|package]" >&2; exit 2 ;;
 esac
 
 missing=()

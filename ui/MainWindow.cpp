@@ -50,10 +50,10 @@ QTimer* MakeTimer(QObject* owner, const char* name, int intervalMs) {
 
 }  // namespace
 
-MainWindow::MainWindow(settings::SettingsRecord& settings, std::string appFolder,
+MainWindow::MainWindow(settings::SettingsRecord& settings, std::string mediaFolder,
                        platform::MusicCommands music, CloseAction onClose)
     : settings_(settings),
-      appFolder_(std::move(appFolder)),
+      mediaFolder_(std::move(mediaFolder)),
       music_(std::move(music)),
       onClose_(std::move(onClose)) {
   // A fixed frame with a close box and a minimise button, but no maximise button.
@@ -77,7 +77,7 @@ MainWindow::MainWindow(settings::SettingsRecord& settings, std::string appFolder
 
   control_ = std::make_unique<game::GameControl>(*this, settings_);
 
-  music_.Open(appFolder_ + std::string(platform::kMusicFileName), platform::kMusicAlias);
+  music_.Open(mediaFolder_ + std::string(platform::kMusicFileName), platform::kMusicAlias);
   control_->OnLoad();
 
   qApp->installEventFilter(this);
@@ -148,7 +148,7 @@ void MainWindow::ShowBlastBars(const game::BlastBars& bars) { field_->ShowBars(b
 void MainWindow::HideBlastBars() { field_->HideBars(); }
 
 void MainWindow::PlayBlastSound() {
-  platform::PlayBlastSound(appFolder_ + std::string(platform::kBlastFileName));
+  platform::PlayBlastSound(mediaFolder_ + std::string(platform::kBlastFileName));
 }
 
 void MainWindow::SetTitle(const std::string& title) {

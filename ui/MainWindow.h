@@ -27,9 +27,9 @@ using CloseAction = std::function<void()>;
 class MainWindow : public QMainWindow, public game::GameView {
  public:
   // Builds the window sized, green and with the pieces on their start cells, and opens the
-  // music through the given device; the caller has loaded the settings and centres and
-  // shows the window.
-  MainWindow(settings::SettingsRecord& settings, std::string appFolder,
+  // music of the media folder (UTF-8, ending in '/') through the given device; the caller has
+  // loaded the settings and centres and shows the window.
+  MainWindow(settings::SettingsRecord& settings, std::string mediaFolder,
              platform::MusicCommands music, CloseAction onClose);
   ~MainWindow() override;
 
@@ -70,7 +70,7 @@ class MainWindow : public QMainWindow, public game::GameView {
   QTimer& TimerOf(game::Timer timer) const;
 
   settings::SettingsRecord& settings_;
-  std::string appFolder_;
+  std::string mediaFolder_;
   platform::MusicCommands music_;
   CloseAction onClose_;
   FieldWidget* field_ = nullptr;

@@ -8,15 +8,18 @@
 #include <iostream>
 #include <string>
 
+#include "platform/MediaFolder.h"
 #include "platform/Music.h"
 #include "settings/AppFolder.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsPlace.h"
 #include "settings/SettingsRecord.h"
 #include "ui/CentreOnScreen.h"
+#include "ui/CommandLine.h"
 #include "ui/MainWindow.h"
 #include "ui/MenuStyle.h"
 #include "ui/SignalCloser.h"
+#include "ui/ToolkitStart.h"
 #include "ui/ToolkitTranslation.h"
 
 namespace zelkomi::ui {
@@ -57,12 +60,16 @@ std::string UserSettingsFolder() {
 }  // namespace
 
 int RunGame(int& argc, char** argv) {
+  // --help and --version answer without a display.
+  if (const auto status = AnswerCommandLine(argc, argv)) return *status;
   // A display that goes away mid-write (the end of the X server at a logout) must not kill
   // the process with SIGPIPE before the settings are saved: the toolkit then ends it itself.
   std::signal(SIGPIPE, SIG_IGN);
-  QApplication app(argc, argv);
+  const auto app = StartToolkitOrExit(argc, argv);
+  // Docks and task bars match the window to its desktop entry by this name.
+  QGuiApplication::setDesktopFileName(QStringLiteral(ZELKOMI_APP_ID));
   QApplication::setStyle(new MenuStyle);
-  LoadToolkitTranslation(app);
+  LoadToolkitTranslation(*app);
 
   session.appFolder = settings::AppFolder();
   session.start = settings::LoadSettings({session.appFolder, UserSettingsFolder()});
@@ -71,8 +78,8 @@ int RunGame(int& argc, char** argv) {
   // the process with exit(): the settings are saved on that way out too. The usual close
   // saves and ends the process without running this.
   std::atexit(SaveSession);
-  MainWindow window(session.record, session.appFolder, platform::MusicDevice(),
-                    SaveSettingsAndQuit);
+  const std::string mediaFolder = platform::MediaFolder(session.appFolder);
+  MainWindow window(session.record, mediaFolder, platform::MusicDevice(), SaveSettingsAndQuit);
   CentreOnScreen(window);
   const SignalCloser closeOnSignal(window);
   window.show();

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zelkomi::ui {
+
+// What the command line asks of the program. The game itself takes no arguments; the
+// toolkit's own settings come from its environment variables (QT_QPA_PLATFORM, ...).
+enum class CommandLineAction { Play, ShowHelp, ShowVersion, Misuse };
+
+struct CommandLineRequest {
+  CommandLineAction action = CommandLineAction::Play;
+  // With Misuse: what was wrong, as one line without its end.
+  std::string problem;
+};
+
+// The arguments after the program's name.
+CommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments);
+
+// The texts the options print, each ending in a line end.
+std::string UsageText();
+std::string HelpText();
+std::string VersionText();
+
+// Answers the command line before anything else starts: prints the help or the version and
+// returns 0, or reports a misuse with the usage on standard error and returns 2. Returns
+// nothing when the game is to be played.
+std::optional<int> AnswerCommandLine(int argc, char** argv);
+
+}  // namespace zelkomi::ui
