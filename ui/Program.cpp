@@ -12,6 +12,7 @@
 #include "settings/SettingsFile.h"
 #include "settings/SettingsRecord.h"
 #include "ui/CentreOnScreen.h"
+#include "ui/InterfaceFont.h"
 #include "ui/MainWindow.h"
 #include "ui/MenuStyle.h"
 #include "ui/SignalCloser.h"
@@ -50,6 +51,7 @@ int RunGame(int& argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   QApplication app(argc, argv);
   QApplication::setStyle(new MenuStyle);
+  UseInterfaceFont();
   LoadToolkitTranslation(app);
 
   session.appFolder = settings::AppFolder();
