@@ -10,6 +10,8 @@ packages=(
   g++ make cmake ninja-build pkg-config git ca-certificates
   # libraries, and what the game needs at run time
   qt6-base-dev qt6-translations-l10n libsdl2-mixer-dev timgm6mb-soundfont fonts-ipafont-gothic
+  # the X connection beneath the toolkit's windows, to talk with the window manager
+  libxcb1-dev
 )
 case ${1:-play} in
   play) ;;

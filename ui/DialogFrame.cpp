@@ -2,6 +2,9 @@
 
 #include <QDialog>
 #include <QPalette>
+#include <QWindow>
+
+#include "platform/WindowManager.h"
 
 namespace zelkomi::ui {
 
@@ -13,6 +16,11 @@ void MakeFixedDialog(QDialog& dialog, QSize clientPixels) {
   colours.setColor(QPalette::WindowText, colours.color(QPalette::Text));
   dialog.setPalette(colours);
   dialog.setAutoFillBackground(true);
+  // The toolkit's own hints leave the window manager free to add its usual buttons; the
+  // dialog asks for the caption alone, so that minimising a modal dialog cannot hide the
+  // game behind it.
+  dialog.winId();
+  platform::AskForCaptionOnlyFrame(*dialog.windowHandle());
 }
 
 void Place(QWidget& control, const char* objectName, const QRect& pixels) {
