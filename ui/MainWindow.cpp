@@ -8,7 +8,6 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QTimer>
 #include <utility>
 
@@ -18,6 +17,7 @@
 #include "platform/Music.h"
 #include "platform/Twips.h"
 #include "platform/VirtualKey.h"
+#include "ui/ExclamationBox.h"
 #include "ui/FieldWidget.h"
 #include "ui/MessageOverlay.h"
 #include "ui/SettingsDialog.h"
@@ -166,9 +166,7 @@ void MainWindow::ShowMessage(const std::string& text, std::int16_t seconds) {
 }
 
 void MainWindow::ShowExclamationBox(const std::string& text, const std::string& title) {
-  QMessageBox box(QMessageBox::Warning, QString::fromStdString(title), QString::fromStdString(text),
-                  QMessageBox::Ok, this);
-  box.exec();
+  RunExclamationBox(this, QString::fromStdString(text), QString::fromStdString(title));
 }
 
 void MainWindow::SetTimerEnabled(game::Timer timer, bool enabled) {

@@ -1,22 +1,30 @@
 // The game's windows on a real X server with its window manager (run inside
 // scripts/xvfb_session.sh: a 1280 x 1024 screen and openbox, whose frame is 1, 1, 20, 1 px):
-// each window lands with its frame in the middle of the screen, and the dialogs ask for a
-// frame with the caption alone.
+// each window lands with its frame in the middle of the screen, the dialogs ask for a frame
+// with the caption alone, and the result boxes are wide enough for their whole titles. The
+// picture of each box goes to $E2E_SCREENSHOT_DIR.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QTest>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <vector>
 
+#include "game/Texts.h"
 #include "tests/e2e/X11Frames.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/CentreOnScreen.h"
 #include "ui/KeyDialog.h"
 #include "ui/SettingsDialog.h"
+#include "ui/Utf8.h"
 
 // Rectangles in failure messages as a person reads them.
 inline void PrintTo(const QRect& rect, std::ostream* out) {
@@ -116,6 +124,121 @@ TEST_F(DesktopTest, TheDialogsAskForATitleBarWithTheCaptionAlone) {
     dialog->hide();
   }
 }
+
+// --- The result boxes' titles.
+
+// The title bar of a framed, shown window, as the screen shows it.
+QImage TitleBarOf(const QWidget& window) {
+  const std::optional<QRect> frame = FrameOnScreen(window);
+  if (!frame) return {};
+  return ScreenPicture(
+      QRect(frame->left(), frame->top(), frame->width(), window.geometry().top() - frame->top()));
+}
+
+// The caption as the window manager draws it in the title bar of a window far wider than the
+// caption: the columns that differ from the bar's empty stretch right of the window's icon,
+// across the whole height of the bar.
+QImage CaptionIn(const QImage& titleBar) {
+  constexpr int kEmptyColumn = 60;    // right of the icon, left of any short caption
+  constexpr int kButtonsWidth = 100;  // the buttons at the right end
+  const auto differs = [&](int x) {
+    for (int y = 0; y < titleBar.height(); ++y) {
+      if (titleBar.pixel(x, y) != titleBar.pixel(kEmptyColumn, y)) return true;
+    }
+    return false;
+  };
+  int first = -1;
+  int last = -1;
+  for (int x = kEmptyColumn; x < titleBar.width() - kButtonsWidth; ++x) {
+    if (!differs(x)) continue;
+    if (first < 0) first = x;
+    last = x;
+  }
+  if (first < 0) return {};
+  return titleBar.copy(first, 0, last - first + 1, titleBar.height());
+}
+
+bool Shows(const QImage& titleBar, const QImage& caption) {
+  if (caption.isNull() || titleBar.height() != caption.height()) return false;
+  for (int x = 0; x + caption.width() <= titleBar.width(); ++x) {
+    if (titleBar.copy(x, 0, caption.width(), caption.height()) == caption) return true;
+  }
+  return false;
+}
+
+// The whole title as the window manager draws it on an active window, from a wide one.
+QImage WholeCaption(const QString& title) {
+  QWidget wide;
+  wide.setWindowTitle(title);
+  wide.setFixedSize(600, 40);
+  wide.move(100, 100);
+  if (!ui::testing::ShowActive(wide) || !SettledFrame(wide)) return {};
+  QImage caption;
+  QImage before;
+  // The frame is drawn active once the window manager has caught up with the focus.
+  ProcessEventsUntil([&] {
+    const QImage bar = TitleBarOf(wide);
+    const bool settled = !bar.isNull() && bar == before;
+    before = bar;
+    if (settled) caption = CaptionIn(bar);
+    return settled && !caption.isNull();
+  });
+  return caption;
+}
+
+QString ScreenshotPath(const char* name) {
+  const QString folder = qEnvironmentVariable("E2E_SCREENSHOT_DIR", QDir::tempPath());
+  QDir().mkpath(folder);
+  return folder + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".png");
+}
+
+struct ResultBox {
+  const char* picture;
+  std::string_view text;
+  std::string_view title;
+};
+
+void PrintTo(const ResultBox& box, std::ostream* out) { *out << box.picture; }
+
+class ResultBoxTitleTest : public DesktopTest, public ::testing::WithParamInterface<ResultBox> {};
+
+TEST_P(ResultBoxTitleTest, TheWholeTitleShowsBesideTheFramesButtons) {
+  const ResultBox& result = GetParam();
+  const QString title = ui::FromUtf8(result.title);
+  const QImage caption = WholeCaption(title);
+  ASSERT_FALSE(caption.isNull()) << "no caption drawn on a wide window";
+  window_->show();
+
+  bool opened = false;
+  bool shown = false;
+  ui::testing::WhenModalOpens<QMessageBox>([&](QMessageBox& box) {
+    opened = true;
+    QImage bar;
+    shown = ProcessEventsUntil([&] {
+      if (QApplication::activeWindow() != &box || !SettledFrame(box)) return false;
+      bar = TitleBarOf(box);
+      return Shows(bar, caption);
+    });
+    if (const std::optional<QRect> frame = FrameOnScreen(box)) {
+      ScreenPicture(*frame).save(ScreenshotPath(result.picture));
+    }
+    box.button(QMessageBox::Ok)->click();
+  });
+  window_->ShowExclamationBox(std::string(result.text), std::string(result.title));
+  ASSERT_TRUE(opened);
+  EXPECT_TRUE(shown) << "the title bar does not show the whole title; see "
+                     << ScreenshotPath(result.picture).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, ResultBoxTitleTest,
+    ::testing::Values(ResultBox{"game_set_black_wins", game::kBoxBlackWins, game::kBoxTitleGameSet},
+                      ResultBox{"game_set_white_wins", game::kBoxWhiteWins, game::kBoxTitleGameSet},
+                      ResultBox{"game_set_draw", game::kBoxDraw, game::kBoxTitleGameSet},
+                      ResultBox{"time_up", game::kBoxTimeUp, game::kBoxTitleTimeUp}),
+    [](const ::testing::TestParamInfo<ResultBox>& info) {
+      return std::string(info.param.picture);
+    });
 
 }  // namespace
 }  // namespace zelkomi::e2e
