@@ -1,12 +1,33 @@
 #include "ui/DialogFrame.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QPalette>
 #include <QWindow>
 
 #include "platform/WindowManager.h"
 
 namespace zelkomi::ui {
+
+namespace {
+
+// The control with the focus shows it from the start, not only once Tab has been pressed: a
+// player at the keyboard sees what the arrow keys are going to move. The toolkit forgets the
+// keyboard's use each time a window is shown, so it is told again then.
+class FocusAlwaysShown : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+      static_cast<QWidget*>(watched)->setAttribute(Qt::WA_KeyboardFocusChange);
+    }
+    return false;
+  }
+};
+
+}  // namespace
 
 void MakeFixedDialog(QDialog& dialog, QSize clientPixels) {
   dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -21,6 +42,7 @@ void MakeFixedDialog(QDialog& dialog, QSize clientPixels) {
   // game behind it.
   dialog.winId();
   platform::AskForCaptionOnlyFrame(*dialog.windowHandle());
+  dialog.installEventFilter(new FocusAlwaysShown(&dialog));
 }
 
 void Place(QWidget& control, const char* objectName, const QRect& pixels) {

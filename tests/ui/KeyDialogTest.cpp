@@ -111,6 +111,20 @@ TEST_F(KeyDialogTest, AKeyPressedInTheBoxIsStoredAndTheFocusGoesBackToTheList) {
   EXPECT_EQ(QApplication::focusWidget(), &Combo());
 }
 
+// The list shows the focus when the dialog opens and again once a key is stored, as the arrow
+// keys then choose the next action.
+TEST_F(KeyDialogTest, TheListShowsTheFocusAtTheOpeningAndAfterAKeyIsStored) {
+  ASSERT_TRUE(Combo().hasFocus());
+  const QImage focused = Combo().grab().toImage();
+  ClickBox();
+  ASSERT_FALSE(Combo().hasFocus());
+  const QImage unfocused = Combo().grab().toImage();
+  EXPECT_NE(focused, unfocused);
+  QTest::keyClick(&Box(), Qt::Key_A);
+  ASSERT_TRUE(Combo().hasFocus());
+  EXPECT_EQ(Combo().grab().toImage(), focused);
+}
+
 TEST_F(KeyDialogTest, EnterEscapeAndLoneModifiersAreKeysLikeAnyOther) {
   struct Press {
     Qt::Key key;

@@ -249,6 +249,17 @@ TEST_F(SettingsDialogTest, TheBarWithTheFocusShowsIt) {
   EXPECT_NE(stock.grab().toImage(), focused);
 }
 
+TEST_F(SettingsDialogTest, TheBarWithTheFocusShowsItAsSoonAsTheDialogOpens) {
+  // No key pressed yet: the arrow keys would already move this bar, so it shows the focus.
+  OpenActive();
+  QScrollBar& timing = Bar("STiming");
+  ASSERT_TRUE(timing.hasFocus());
+  const QImage focused = timing.grab().toImage();
+  Bar("SStock").setFocus(Qt::MouseFocusReason);
+  ASSERT_FALSE(timing.hasFocus());
+  EXPECT_NE(timing.grab().toImage(), focused);
+}
+
 enum class Way { CancelButton, EscapeKey, WindowClose };
 
 TEST_F(SettingsDialogTest, CancelEscapeOrACloseStoreNothing) {
