@@ -6,6 +6,7 @@
 #include <QWindow>
 
 #include "platform/WindowManager.h"
+#include "ui/KanaAccessKeys.h"
 
 namespace zelkomi::ui {
 
@@ -43,6 +44,7 @@ void MakeFixedDialog(QDialog& dialog, QSize clientPixels) {
   dialog.winId();
   platform::AskForCaptionOnlyFrame(*dialog.windowHandle());
   dialog.installEventFilter(new FocusAlwaysShown(&dialog));
+  UseKanaAccessKeys(dialog);
 }
 
 void Place(QWidget& control, const char* objectName, const QRect& pixels) {

@@ -19,6 +19,7 @@
 #include "platform/VirtualKey.h"
 #include "ui/ExclamationBox.h"
 #include "ui/FieldWidget.h"
+#include "ui/KanaAccessKeys.h"
 #include "ui/MessageOverlay.h"
 #include "ui/SettingsDialog.h"
 #include "ui/Utf8.h"
@@ -81,6 +82,7 @@ MainWindow::MainWindow(settings::SettingsRecord& settings, std::string appFolder
   control_->OnLoad();
 
   qApp->installEventFilter(this);
+  UseKanaAccessKeys(*this);
 }
 
 MainWindow::~MainWindow() = default;
