@@ -177,6 +177,7 @@ QImage WholeCaption(const QString& title) {
   QImage before;
   // The frame is drawn active once the window manager has caught up with the focus.
   ProcessEventsUntil([&] {
+    if (!ManagerMadeActive(wide)) return false;
     const QImage bar = TitleBarOf(wide);
     const bool settled = !bar.isNull() && bar == before;
     before = bar;
@@ -215,7 +216,7 @@ TEST_P(ResultBoxTitleTest, TheWholeTitleShowsBesideTheFramesButtons) {
     opened = true;
     QImage bar;
     shown = ProcessEventsUntil([&] {
-      if (QApplication::activeWindow() != &box || !SettledFrame(box)) return false;
+      if (!ManagerMadeActive(box) || !SettledFrame(box)) return false;
       bar = TitleBarOf(box);
       return Shows(bar, caption);
     });

@@ -37,16 +37,27 @@ inline xcb_atom_t AtomNamed(const std::string& name) {
   return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
-// A property of the window as 32-bit numbers (cardinals, atoms), empty when it is not set.
-inline std::vector<std::uint32_t> Property32(const QWidget& window, const std::string& name) {
+// A property of an X window as 32-bit numbers (cardinals, atoms, windows), empty when it is
+// not set.
+inline std::vector<std::uint32_t> Property32(xcb_window_t window, const std::string& name) {
   const auto reply = Owned(xcb_get_property_reply(
       Connection(),
-      xcb_get_property(Connection(), 0, static_cast<xcb_window_t>(window.winId()), AtomNamed(name),
-                       XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
+      xcb_get_property(Connection(), 0, window, AtomNamed(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 64),
       nullptr));
   if (!reply || reply->format != 32) return {};
   const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
   return {values, values + xcb_get_property_value_length(reply.get()) / 4};
+}
+
+inline std::vector<std::uint32_t> Property32(const QWidget& window, const std::string& name) {
+  return Property32(static_cast<xcb_window_t>(window.winId()), name);
+}
+
+// The window manager has made the window the active one, and so draws its frame as active.
+inline bool ManagerMadeActive(const QWidget& window) {
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(Connection())).data->root;
+  const std::vector<std::uint32_t> active = Property32(root, "_NET_ACTIVE_WINDOW");
+  return !active.empty() && active.front() == static_cast<std::uint32_t>(window.winId());
 }
 
 inline std::string AtomName(xcb_atom_t atom) {
