@@ -170,7 +170,10 @@ void GameControl::OnBlinkTick() {
 }
 
 void GameControl::OnMusicWatchTick() {
-  if (Playing() && view_.MusicIsStopped()) view_.MusicPlayFromStart();
+  // Behind a result box the game is over, though it still counts as running until the box
+  // closes: a tune that ends meanwhile stays silent.
+  if (boxOpen_ || !Playing()) return;
+  if (view_.MusicIsStopped()) view_.MusicPlayFromStart();
 }
 
 void GameControl::CheckGameSet() {

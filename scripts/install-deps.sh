@@ -13,6 +13,8 @@ packages=(
   # keymaps of the X server and the Wayland compositor for the key codes (Qt's private API
   # for the Wayland connection), and Qt's Wayland plugin for a Wayland session
   libxkbcommon-dev libxkbcommon-x11-dev libwayland-dev qt6-base-private-dev qt6-wayland
+  # the X connection beneath the toolkit's windows, to talk with the window manager
+  libxcb1-dev
 )
 # CPack's Debian packages find their library dependencies with dpkg-shlibdeps and file
 package_tools=(dpkg-dev file)

@@ -3,9 +3,11 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include "platform/Rounding.h"
 #include "platform/Twips.h"
+#include "platform/WindowManager.h"
 
 namespace zelkomi::ui {
 
@@ -21,18 +23,40 @@ int ToPixels(int twips) {
   return static_cast<int>(platform::RoundHalfEven(platform::TwipsToPixels(twips)));
 }
 
+// The frame around the window, as the toolkit knows it: as drawn on a shown window, none yet
+// on one not shown.
+QMargins KnownFrameOf(const QWidget& window) {
+  const QRect outer = window.frameGeometry();
+  const QRect inner = window.geometry();
+  return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+          outer.bottom() - inner.bottom()};
+}
+
+// The frame of a window not yet shown comes from the window manager, where it can tell.
+QMargins FrameOf(QWidget& window) {
+  if (window.isVisible() || !platform::FramesAreAskedOfTheWindowManager()) {
+    return KnownFrameOf(window);
+  }
+  window.winId();  // the window manager is asked about a native window
+  return platform::AskFrameExtents(*window.windowHandle()).value_or(KnownFrameOf(window));
+}
+
 }  // namespace
 
 void CentreOnScreen(QWidget& window) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
   const QRect area = screen->geometry();
-  const QSize outer = window.frameGeometry().size();
+  const QMargins frame = FrameOf(window);
+  const QSize outer = window.size().grownBy(frame);
   const int left = CentredCoordinate(platform::PixelsToTwips(area.width()),
                                      platform::PixelsToTwips(outer.width()));
   const int top = CentredCoordinate(platform::PixelsToTwips(area.height()),
                                     platform::PixelsToTwips(outer.height()));
-  window.move(area.left() + ToPixels(left), area.top() + ToPixels(top));
+  // The frame's corner goes to the centred place; the window itself lies inside the frame.
+  // Placed by its inside, the window is shown right there at once and never moves after.
+  const QPoint frameCorner(area.left() + ToPixels(left), area.top() + ToPixels(top));
+  window.setGeometry(QRect(frameCorner + QPoint(frame.left(), frame.top()), window.size()));
 }
 
 }  // namespace zelkomi::ui

@@ -9,7 +9,8 @@ namespace zelkomi::ui {
 // as long as it fits; on a screen too big for that the window is simply centred.
 int CentredCoordinate(int screenTwips, int windowTwips);
 
-// Moves the window, frame included, to the middle of the primary screen; its size stays.
+// Moves the window, frame included, to the middle of the primary screen; its size stays. A
+// window not yet shown is placed by the frame the window manager is going to give it.
 void CentreOnScreen(QWidget& window);
 
 }  // namespace zelkomi::ui

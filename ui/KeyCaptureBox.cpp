@@ -23,6 +23,16 @@ void KeyCaptureBox::SetCaption(const QString& caption) {
   label_->setText(shown);
 }
 
+bool KeyCaptureBox::event(QEvent* event) {
+  // Asked before any shortcut whether it wants the key itself: always, so that Alt+C does not
+  // press Close and no access key moves the focus away.
+  if (event->type() == QEvent::ShortcutOverride) {
+    event->accept();
+    return true;
+  }
+  return QWidget::event(event);
+}
+
 void KeyCaptureBox::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
   if (handlers_.focusIn) handlers_.focusIn();

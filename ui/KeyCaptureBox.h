@@ -12,6 +12,7 @@ namespace zelkomi::ui {
 // colour that takes the focus by Tab or by a click anywhere on it (the label passes its
 // clicks on to the box), and a label covering it that shows a caption, centred. It tells its owner
 // when it gets and loses the focus and which key went down in it; Tab only moves the focus on.
+// No key pressed in it acts as an access key or a shortcut: each is a key to record.
 class KeyCaptureBox : public QWidget {
  public:
   struct Handlers {
@@ -30,6 +31,7 @@ class KeyCaptureBox : public QWidget {
   void ForgetHandlers() { handlers_ = {}; }
 
  protected:
+  bool event(QEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;

@@ -33,11 +33,12 @@ KeyDialog::KeyDialog(settings::SettingsRecord& settings, QWidget* parent)
   actions_->setEditable(false);
   Place(*actions_, "Combo1", {8, 8, 177, 20});
 
-  auto* close = new QPushButton(FromUtf8(game::kCloseCaption), this);
-  // Neither Enter nor Escape may press it: both are keys to record.
-  close->setAutoDefault(false);
-  close->setDefault(false);
-  Place(*close, "Command1", {8, 72, 177, 41});
+  close_ = new QPushButton(FromUtf8(game::kCloseCaption), this);
+  // Not the default button: Enter from the list must not close the dialog, and in the box it
+  // is a key to record.
+  close_->setAutoDefault(false);
+  close_->setDefault(false);
+  Place(*close_, "Command1", {8, 72, 177, 41});
 
   KeyCaptureBox::Handlers handlers;
   handlers.focusIn = [this] { box_->SetCaption(CodeText() + FromUtf8(game::kKeyPrompt)); };
@@ -48,7 +49,7 @@ KeyDialog::KeyDialog(settings::SettingsRecord& settings, QWidget* parent)
 
   connect(actions_, &QComboBox::currentIndexChanged, this,
           [this] { box_->SetCaption(CodeText()); });
-  connect(close, &QPushButton::clicked, this, &QDialog::accept);
+  connect(close_, &QPushButton::clicked, this, &QDialog::accept);
 
   CentreOnScreen(*this);
   // The first item added is selected at once, and its code shows in the box.
@@ -89,6 +90,13 @@ void KeyDialog::keyPressEvent(QKeyEvent* event) {
   // Escape does not close this dialog from the list or the button either; only Close does.
   if (event->key() == Qt::Key_Escape) {
     event->accept();
+    return;
+  }
+  // Enter presses the button that has the focus, as Space does; from the list it does nothing.
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && close_->hasFocus()) {
+    event->accept();
+    close_->click();
     return;
   }
   QDialog::keyPressEvent(event);

@@ -7,6 +7,7 @@
 
 class QComboBox;
 class QKeyEvent;
+class QPushButton;
 
 namespace zelkomi::ui {
 
@@ -14,8 +15,9 @@ class KeyCaptureBox;
 
 // The key customisation dialog "ｷｰｶｽﾀﾏｲｽﾞ": choose one of the eight movement actions in the
 // list, bring the focus to the box below it and press a key; its Windows key code goes
-// into the settings' key table at once. Only the Close button closes it: Enter and Escape
-// are keys like any other here. Build one each time it opens and run it with exec().
+// into the settings' key table at once. Only the Close button closes it (also Enter or Space
+// while it has the focus): in the box Enter and Escape are keys like any other. Build one each
+// time it opens and run it with exec().
 class KeyDialog : public QDialog {
  public:
   KeyDialog(settings::SettingsRecord& settings, QWidget* parent = nullptr);
@@ -33,6 +35,7 @@ class KeyDialog : public QDialog {
 
   settings::SettingsRecord& settings_;
   QComboBox* actions_ = nullptr;
+  QPushButton* close_ = nullptr;
   KeyCaptureBox* box_ = nullptr;
 };
 

@@ -8,7 +8,6 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QTimer>
 #include <utility>
 
@@ -18,7 +17,9 @@
 #include "platform/Music.h"
 #include "platform/Twips.h"
 #include "platform/VirtualKey.h"
+#include "ui/ExclamationBox.h"
 #include "ui/FieldWidget.h"
+#include "ui/KanaAccessKeys.h"
 #include "ui/MessageOverlay.h"
 #include "ui/SettingsDialog.h"
 #include "ui/Utf8.h"
@@ -81,6 +82,7 @@ MainWindow::MainWindow(settings::SettingsRecord& settings, std::string mediaFold
   control_->OnLoad();
 
   qApp->installEventFilter(this);
+  UseKanaAccessKeys(*this);
 }
 
 MainWindow::~MainWindow() = default;
@@ -166,9 +168,7 @@ void MainWindow::ShowMessage(const std::string& text, std::int16_t seconds) {
 }
 
 void MainWindow::ShowExclamationBox(const std::string& text, const std::string& title) {
-  QMessageBox box(QMessageBox::Warning, QString::fromStdString(title), QString::fromStdString(text),
-                  QMessageBox::Ok, this);
-  box.exec();
+  RunExclamationBox(this, QString::fromStdString(text), QString::fromStdString(title));
 }
 
 void MainWindow::SetTimerEnabled(game::Timer timer, bool enabled) {

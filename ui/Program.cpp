@@ -16,6 +16,7 @@
 #include "settings/SettingsRecord.h"
 #include "ui/CentreOnScreen.h"
 #include "ui/CommandLine.h"
+#include "ui/InterfaceFont.h"
 #include "ui/MainWindow.h"
 #include "ui/MenuStyle.h"
 #include "ui/SignalCloser.h"
@@ -69,6 +70,7 @@ int RunGame(int& argc, char** argv) {
   // Docks and task bars match the window to its desktop entry by this name.
   QGuiApplication::setDesktopFileName(QStringLiteral(ZELKOMI_APP_ID));
   QApplication::setStyle(new MenuStyle);
+  UseInterfaceFont();
   LoadToolkitTranslation(*app);
 
   session.appFolder = settings::AppFolder();

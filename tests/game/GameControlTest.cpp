@@ -286,5 +286,35 @@ TEST_F(GameControlTest, TheMusicIsRestartedOnlyWhileAGameRuns) {
   EXPECT_TRUE(view.log.empty());
 }
 
+// The tune runs out while the result box is open: the game is over, so the watch must not
+// start it again behind the box, however often it ticks.
+TEST_F(GameControlTest, TheMusicWatchRestartsNothingWhileAResultBoxIsOpen) {
+  struct Ending {
+    const char* name;
+    std::int16_t whiteStock;  // 0 ends the game at the next key
+    std::int16_t timeLimit;   // 1 ends it at the next countdown tick
+  };
+  for (const Ending ending : {Ending{"game set", 0, 600}, Ending{"time up", 3, 1}}) {
+    SCOPED_TRACE(ending.name);
+    settings.timeLimit = ending.timeLimit;
+    StartGame();
+    control.Field().State().players[Player::White].stock = ending.whiteStock;
+    std::vector<std::string> whileOpen;
+    view.whileBoxOpen = [&] {
+      view.musicPlaying = false;
+      view.musicReportsStopped = true;
+      view.ClearLog();
+      for (int i = 0; i < 5; ++i) control.OnMusicWatchTick();
+      whileOpen = view.log;
+    };
+    control.OnKeyDown(32);
+    Tick(1);
+    ASSERT_EQ(view.boxes.size(), 1u);
+    EXPECT_TRUE(whileOpen.empty()) << whileOpen.front();
+    EXPECT_FALSE(view.musicPlaying);
+    view = testsupport::RecordingView{};
+  }
+}
+
 }  // namespace
 }  // namespace zelkomi::game::testing

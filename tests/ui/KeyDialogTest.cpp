@@ -111,6 +111,20 @@ TEST_F(KeyDialogTest, AKeyPressedInTheBoxIsStoredAndTheFocusGoesBackToTheList) {
   EXPECT_EQ(QApplication::focusWidget(), &Combo());
 }
 
+// The list shows the focus when the dialog opens and again once a key is stored, as the arrow
+// keys then choose the next action.
+TEST_F(KeyDialogTest, TheListShowsTheFocusAtTheOpeningAndAfterAKeyIsStored) {
+  ASSERT_TRUE(Combo().hasFocus());
+  const QImage focused = Combo().grab().toImage();
+  ClickBox();
+  ASSERT_FALSE(Combo().hasFocus());
+  const QImage unfocused = Combo().grab().toImage();
+  EXPECT_NE(focused, unfocused);
+  QTest::keyClick(&Box(), Qt::Key_A);
+  ASSERT_TRUE(Combo().hasFocus());
+  EXPECT_EQ(Combo().grab().toImage(), focused);
+}
+
 TEST_F(KeyDialogTest, EnterEscapeAndLoneModifiersAreKeysLikeAnyOther) {
   struct Press {
     Qt::Key key;
@@ -174,15 +188,49 @@ TEST_F(KeyDialogTest, TheStartKeyIsNotStoredAndTheBoxKeepsWaiting) {
   EXPECT_EQ(settings_.keys[4], 114);
 }
 
-TEST_F(KeyDialogTest, EscapeAndEnterOnTheListOrTheButtonLeaveTheDialogOpen) {
+TEST_F(KeyDialogTest, EscapeOnTheListOrTheButtonAndEnterOnTheListLeaveTheDialogOpen) {
   for (QWidget* focus : {static_cast<QWidget*>(&Combo()), static_cast<QWidget*>(&Close())}) {
     SCOPED_TRACE(focus->objectName().toStdString());
     focus->setFocus(Qt::TabFocusReason);
     QTest::keyClick(focus, Qt::Key_Escape);
-    QTest::keyClick(focus, Qt::Key_Return);
     EXPECT_TRUE(dialog_->isVisible());
   }
+  Combo().setFocus(Qt::TabFocusReason);
+  QTest::keyClick(&Combo(), Qt::Key_Return);
+  QTest::keyClick(&Combo(), Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_TRUE(dialog_->isVisible());
   EXPECT_EQ(settings_, settings::kDefaultSettings);
+}
+
+// As on any desktop, the button with the focus is pressed by Enter as well as by Space.
+TEST_F(KeyDialogTest, EnterOrSpaceOnTheFocusedCloseButtonPressesIt) {
+  struct Press {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  };
+  for (const Press& p : {Press{Qt::Key_Return, {}}, Press{Qt::Key_Enter, Qt::KeypadModifier},
+                         Press{Qt::Key_Space, {}}}) {
+    SCOPED_TRACE(p.key);
+    dialog_ = std::make_unique<KeyDialog>(settings_);
+    ASSERT_TRUE(ShowActive(*dialog_));
+    QTest::keyClick(&Combo(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), &Close());
+    QTest::keyClick(&Close(), p.key, p.modifiers);
+    EXPECT_FALSE(dialog_->isVisible());
+    EXPECT_EQ(dialog_->result(), QDialog::Accepted);
+  }
+  EXPECT_EQ(settings_, settings::kDefaultSettings);
+}
+
+// In the box a key is only ever a key to record: with Alt already held when the box was
+// clicked, C is Close's access key, and still it does not press Close.
+TEST_F(KeyDialogTest, AnAccessKeyPressedInTheBoxIsRecorded) {
+  ClickBox();
+  QTest::keyClick(&Box(), Qt::Key_C, Qt::AltModifier);
+  EXPECT_EQ(settings_.keys[0], 67);
+  EXPECT_FALSE(Close().isDown());
+  EXPECT_TRUE(dialog_->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), &Combo());
 }
 
 TEST_F(KeyDialogTest, CloseAtOnceChangesNothing) {

@@ -3,61 +3,16 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPaintDevice>
-#include <QPaintEngine>
-#include <QPainterPath>
 #include <QTest>
-#include <QTextItem>
 
 #include "game/Texts.h"
+#include "tests/ui/TextRecorder.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/Utf8.h"
 
 namespace zelkomi::ui::testing {
 namespace {
-
-// A paint device that keeps the text of everything drawn on it, so a test sees the exact
-// characters a widget paints (an elided caption shows up with its "…").
-class TextRecorder : public QPaintDevice {
- public:
-  explicit TextRecorder(QSize size) : size_(size) {}
-  QPaintEngine* paintEngine() const override { return &engine_; }
-  const QString& Text() const { return engine_.text; }
-
- protected:
-  int metric(PaintDeviceMetric metric) const override {
-    switch (metric) {
-      case PdmWidth: return size_.width();
-      case PdmHeight: return size_.height();
-      case PdmDpiX:
-      case PdmDpiY:
-      case PdmPhysicalDpiX:
-      case PdmPhysicalDpiY: return 96;
-      case PdmDepth: return 32;
-      case PdmDevicePixelRatio: return 1;
-      case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
-      default: return 1;
-    }
-  }
-
- private:
-  struct Engine : QPaintEngine {
-    Engine() : QPaintEngine(AllFeatures) {}
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    void updateState(const QPaintEngineState&) override {}
-    // Shapes and pictures are not looked at.
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawPath(const QPainterPath&) override {}
-    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-    void drawTextItem(const QPointF&, const QTextItem& item) override { text += item.text(); }
-    Type type() const override { return User; }
-    QString text;
-  };
-  QSize size_;
-  mutable Engine engine_;
-};
 
 class MenuTest : public WindowFixture {
  protected:

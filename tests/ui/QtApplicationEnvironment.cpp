@@ -1,9 +1,11 @@
-// One QApplication for the whole test run, with the game's own style, as the program has it.
+// One QApplication for the whole test run, with the game's own style and face, as the program
+// has them.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <memory>
 
+#include "ui/InterfaceFont.h"
 #include "ui/MenuStyle.h"
 
 namespace {
@@ -13,6 +15,7 @@ class QtApplicationEnvironment : public ::testing::Environment {
   void SetUp() override {
     application_ = std::make_unique<QApplication>(argc_, argv_);
     QApplication::setStyle(new zelkomi::ui::MenuStyle);
+    zelkomi::ui::UseInterfaceFont();
   }
   void TearDown() override { application_.reset(); }
 

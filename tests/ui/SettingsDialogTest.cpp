@@ -14,6 +14,7 @@
 
 #include "assets/pictures/Pictures.h"
 #include "settings/SettingsRecord.h"
+#include "tests/ui/TextRecorder.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/SettingsDialog.h"
@@ -248,6 +249,17 @@ TEST_F(SettingsDialogTest, TheBarWithTheFocusShowsIt) {
   EXPECT_NE(stock.grab().toImage(), focused);
 }
 
+TEST_F(SettingsDialogTest, TheBarWithTheFocusShowsItAsSoonAsTheDialogOpens) {
+  // No key pressed yet: the arrow keys would already move this bar, so it shows the focus.
+  OpenActive();
+  QScrollBar& timing = Bar("STiming");
+  ASSERT_TRUE(timing.hasFocus());
+  const QImage focused = timing.grab().toImage();
+  Bar("SStock").setFocus(Qt::MouseFocusReason);
+  ASSERT_FALSE(timing.hasFocus());
+  EXPECT_NE(timing.grab().toImage(), focused);
+}
+
 enum class Way { CancelButton, EscapeKey, WindowClose };
 
 TEST_F(SettingsDialogTest, CancelEscapeOrACloseStoreNothing) {
@@ -419,6 +431,27 @@ TEST_F(SettingsDialogTest, ControlsSitWhereTheyWereDrawn) {
   EXPECT_LE(record.right(), 71);
   EXPECT_EQ(Label("WWin").alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
   EXPECT_EQ(Label("BWin").alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+}
+
+// Five digits fit the 33 px boxes under the players: the whole number is drawn inside its
+// label, neither cut at the label's edge nor elided.
+TEST_F(SettingsDialogTest, FiveDigitWinCountsAreDrawnWhole) {
+  for (const std::int16_t wins : {std::int16_t{32767}, std::int16_t{12345}}) {
+    settings_.whiteWins = wins;
+    settings_.blackWins = wins;
+    Open();
+    for (const char* name : {"WWin", "BWin"}) {
+      SCOPED_TRACE(std::string(name) + " " + std::to_string(wins));
+      QLabel& label = Label(name);
+      TextRecorder recorder(label.size());
+      label.render(&recorder);
+      ASSERT_EQ(recorder.Runs().size(), 1u) << recorder.Text().toStdString();
+      const TextRecorder::Run& drawn = recorder.Runs().front();
+      EXPECT_EQ(drawn.text, QString::number(wins));
+      EXPECT_GE(drawn.left, 0);
+      EXPECT_LE(drawn.left + drawn.width, label.width());
+    }
+  }
 }
 
 TEST_F(SettingsDialogTest, TitleBarHasNoButtonsAndTheChargeAsIcon) {

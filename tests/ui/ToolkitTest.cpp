@@ -1,10 +1,17 @@
-// The toolkit's parts the game leans on: the exclamation box and the toolkit's own words.
+// The toolkit's parts the game leans on: the exclamation box, the toolkit's own words and the
+// interface face.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QRawFont>
 #include <QTimer>
 
 #include "tests/ui/WindowFixture.h"
+#include "ui/SettingsDialog.h"
 #include "ui/ToolkitTranslation.h"
 
 namespace zelkomi::ui::testing {
@@ -45,6 +52,31 @@ TEST(ToolkitTranslationTest, ButtonsReadAsOnAJapaneseDesktop) {
   QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
   EXPECT_TRUE(box.button(QMessageBox::Yes)->text().contains(QStringLiteral("はい")));
   EXPECT_TRUE(box.button(QMessageBox::No)->text().contains(QStringLiteral("いいえ")));
+}
+
+class InterfaceFontTest : public WindowFixture {};
+
+// The menu bar, its popup and the dialogs draw Latin letters, digits and Japanese in one face,
+// IPAGothic at 12 px, whose digits are 6 px wide.
+TEST_F(InterfaceFontTest, MenusAndDialogsUseOneJapaneseFaceForBothScripts) {
+  SettingsDialog dialog(settings_, window_.get());
+  QMenu* menu = window_->menuBar()->actions().at(0)->menu();
+  const struct {
+    const char* what;
+    QFont font;
+  } uses[] = {{"menu bar", window_->menuBar()->font()},
+              {"game menu", menu->font()},
+              {"dialog label", dialog.findChild<QLabel*>(QStringLiteral("WWin"))->font()}};
+  for (const auto& use : uses) {
+    SCOPED_TRACE(use.what);
+    const QRawFont face = QRawFont::fromFont(use.font);
+    EXPECT_EQ(face.familyName().toStdString(), "IPAGothic");
+    EXPECT_EQ(face.pixelSize(), 12);
+    for (const char32_t character : {U'3', U'K', U'ゲ', U'設', U'ｷ', U'：'}) {
+      EXPECT_TRUE(face.supportsCharacter(character)) << static_cast<unsigned>(character);
+    }
+    EXPECT_EQ(QFontMetrics(use.font).horizontalAdvance(QStringLiteral("32767")), 30);
+  }
 }
 
 }  // namespace
