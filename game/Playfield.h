@@ -30,6 +30,8 @@ class Playfield {
   void CentreCharge();
   // Turn, step and push for the player's four keys; every other code is ignored.
   void Move(Player player, std::int16_t keyCode);
+  // Turn, step and push in one direction, whatever the keys.
+  void Step(Player player, Facing facing);
 
  private:
   GameView& view_;
