@@ -9,7 +9,8 @@ packages=(
   # toolchain
   g++ make cmake ninja-build pkg-config git ca-certificates
   # libraries, and what the game needs at run time
-  qt6-base-dev qt6-translations-l10n libsdl2-mixer-dev timgm6mb-soundfont fonts-ipafont-gothic
+  qt6-base-dev qt6-translations-l10n libsdl2-mixer-dev libx11-dev timgm6mb-soundfont
+  fonts-ipafont-gothic
 )
 case ${1:-play} in
   play) ;;
