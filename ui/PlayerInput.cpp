@@ -53,8 +53,13 @@ game::InputTime PlayerInput::Now() const {
 }
 
 void PlayerInput::KeyPressed(const QKeyEvent& event) {
-  moves_.KeyDown(platform::VirtualKeyCode(event), static_cast<int>(event.nativeScanCode()),
-                 event.isAutoRepeat(), Now());
+  const auto physicalKey = static_cast<int>(event.nativeScanCode());
+  if (!desktopAnswers_) {
+    if (const auto learnt = learner_.Heard(physicalKey, event.isAutoRepeat(), Now())) {
+      moves_.SetTiming(*learnt);
+    }
+  }
+  moves_.KeyDown(platform::VirtualKeyCode(event), physicalKey, event.isAutoRepeat(), Now());
   ArmRepeatTimer();
 }
 
@@ -71,10 +76,9 @@ void PlayerInput::LetGoOfEverything() {
 }
 
 void PlayerInput::ReadDesktopRepeat() {
-  // Where the desktop cannot be asked, the X server's own defaults stand.
   const std::optional<platform::KeyRepeat> desktop = platform::DesktopKeyRepeat();
-  moves_.SetTiming(desktop ? game::RepeatTiming{desktop->delay, desktop->interval, desktop->on}
-                           : game::kXServerRepeat);
+  desktopAnswers_ = desktop.has_value();
+  if (desktop) moves_.SetTiming({desktop->delay, desktop->interval, desktop->on});
 }
 
 void PlayerInput::OnPadMoveDown(std::size_t seat, platform::PadControl control,

@@ -7,6 +7,7 @@
 
 #include "game/GameControl.h"
 #include "game/HeldMoves.h"
+#include "game/RepeatLearner.h"
 #include "platform/Gamepads.h"
 #include "settings/SettingsRecord.h"
 
@@ -41,6 +42,8 @@ class PlayerInput : private platform::PadListener {
   // The window lost the keys (to another program, a menu, a dialog): nothing stays held.
   void LetGoOfEverything();
   // The desktop's key repeat, read afresh: it may have changed while the window was away.
+  // A desktop that cannot be asked shows it in the repeats it sends of a held key; until
+  // then the X server's defaults stand.
   void ReadDesktopRepeat();
 
   // The repeat timer's tick: the repeats that are due.
@@ -64,6 +67,8 @@ class PlayerInput : private platform::PadListener {
 
   PadCommands commands_;
   game::HeldMoves moves_;
+  bool desktopAnswers_ = false;
+  game::RepeatLearner learner_;
   QElapsedTimer sinceStart_;
   std::function<game::InputTime()> clock_;
   QTimer repeatTimer_;

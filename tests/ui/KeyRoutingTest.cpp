@@ -106,6 +106,22 @@ TEST_F(KeyRoutingTest, AHeldKeyMovesOnAtTheRepeatRateAndNotWithTheDesktopsRepeat
   EXPECT_EQ(White().y, 4);
 }
 
+TEST_F(KeyRoutingTest, WhereTheDesktopCannotBeAskedItsRepeatRateIsLearntFromItsRepeats) {
+  // The offscreen platform has no desktop to ask: a held space bar shows its repeat.
+  Hold(Qt::Key_Space);
+  for (const int at : {500, 530, 560}) {
+    now_ = at;
+    SendKey(QEvent::KeyPress, Qt::Key_Space, {}, true);
+  }
+  LetGo(Qt::Key_Space);
+  now_ = 1000;
+  Hold(Qt::Key_Down);
+  EXPECT_EQ(Repeats().RepeatTimer().interval(), 500);
+  TickAt(1500);
+  EXPECT_EQ(Repeats().RepeatTimer().interval(), 30);
+  EXPECT_EQ(White().y, 2);
+}
+
 TEST_F(KeyRoutingTest, BothPlayersHoldingTheirKeysBothMoveOn) {
   Hold(Qt::Key_Down);
   now_ = 100;
