@@ -91,7 +91,10 @@ MainWindow::MainWindow(settings::SettingsRecord& settings, std::string appFolder
   qApp->installEventFilter(this);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+  // No event may reach the game's input while the window is taken apart.
+  qApp->removeEventFilter(this);
+}
 
 void MainWindow::BuildMenu() {
   QMenu* game = menuBar()->addMenu(FromUtf8(game::kMenuGame));
