@@ -112,6 +112,12 @@ void GameControl::OnKeyDown(std::int16_t keyCode) {
   CheckGameSet();
 }
 
+void GameControl::OnMove(Player player, Facing facing) {
+  if (!TakesMoves()) return;
+  field_.Step(player, facing);
+  CheckGameSet();
+}
+
 void GameControl::OnCountdownTick() {
   // While a result box is open its game is over: the countdown must not count it again.
   if (boxOpen_ || !Playing()) return;
@@ -197,6 +203,7 @@ void GameControl::CheckGameSet() {
 
 void GameControl::SetControl(ControlState state) {
   control_ = state;
+  ++controlChanges_;
   view_.SetStartCaption(std::string(StartCaption(state)));
   // The tune is kept going only while a game runs.
   view_.SetTimerEnabled(Timer::MusicWatch, state == ControlState::Running);

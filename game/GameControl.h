@@ -29,6 +29,8 @@ class GameControl {
   void OnStartCommand();
   // A key-down of the window, as a Windows virtual-key code.
   void OnKeyDown(std::int16_t keyCode);
+  // One player's move in one direction, from his gamepad: what his key for it does.
+  void OnMove(Player player, Facing facing);
 
   void OnCountdownTick();
   void OnBlastEndTick();
@@ -38,6 +40,11 @@ class GameControl {
   ControlState Control() const { return control_; }
   // A game runs and is not paused: the keys move the players.
   bool Playing() const { return control_ == ControlState::Running; }
+  // A running game with no result box waiting: the players' moves count.
+  bool TakesMoves() const { return Playing() && !boxOpen_; }
+  // Goes up at every Start, Pause, Resume and end of a game: a key held from before one of
+  // them moves nobody any more.
+  std::uint32_t ControlChanges() const { return controlChanges_; }
   const GameState& State() const { return field_.State(); }
   // For tests that arrange a position; play itself never needs it.
   Playfield& Field() { return field_; }
@@ -58,6 +65,7 @@ class GameControl {
   ControlState control_ = ControlState::Idle;
   // A result box is open: its game is over, so no tick may count it again.
   bool boxOpen_ = false;
+  std::uint32_t controlChanges_ = 0;
 };
 
 }  // namespace zelkomi::game

@@ -80,8 +80,11 @@ void Playfield::Move(Player player, std::int16_t keyCode) {
   const auto keys = std::span(keys_).subspan(IndexOf(player) * kKeysPerPlayer, kKeysPerPlayer);
   const auto key = std::ranges::find(keys, keyCode);
   if (key == keys.end()) return;
-  const auto facingIndex = static_cast<std::size_t>(key - keys.begin());
-  const Direction direction = kDirections[facingIndex];
+  Step(player, static_cast<Facing>(key - keys.begin()));
+}
+
+void Playfield::Step(Player player, Facing facing) {
+  const Direction direction = kDirections[static_cast<std::size_t>(facing)];
 
   Cell& cell = state_.players[player].cell;
   const Cell next{Plus(cell.x, direction.dx), Plus(cell.y, direction.dy)};
@@ -95,7 +98,7 @@ void Playfield::Move(Player player, std::int16_t keyCode) {
     }
     view_.MovePicture(PictureOf(player), CellToTwips(cell.x), CellToTwips(cell.y));
   }
-  view_.SetFacing(player, static_cast<Facing>(facingIndex));
+  view_.SetFacing(player, facing);
 }
 
 }  // namespace zelkomi::game

@@ -35,6 +35,8 @@ class Playfield {
   // The player whose entry holds the code first in the table (White's come first); nobody
   // for 0.
   std::optional<Player> PlayerOfKey(std::int16_t keyCode) const;
+  // Turn, step and push in one direction, whatever the keys.
+  void Step(Player player, Facing facing);
 
  private:
   GameView& view_;

@@ -9,7 +9,8 @@ packages=(
   # toolchain
   g++ make cmake ninja-build pkg-config git ca-certificates
   # libraries, and what the game needs at run time
-  qt6-base-dev qt6-translations-l10n libsdl2-mixer-dev timgm6mb-soundfont fonts-ipafont-gothic
+  qt6-base-dev qt6-translations-l10n libsdl2-mixer-dev libx11-dev timgm6mb-soundfont
+  fonts-ipafont-gothic
   # keymaps of the X server and the Wayland compositor for the key codes (Qt's private API
   # for the Wayland connection), and Qt's Wayland plugin for a Wayland session
   libxkbcommon-dev libxkbcommon-x11-dev libwayland-dev qt6-base-private-dev qt6-wayland

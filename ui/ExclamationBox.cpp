@@ -37,10 +37,8 @@ int TitleBarWidth(const QString& title, const QStyle& style) {
   return QFontMetrics(face).horizontalAdvance(title) + kTitleBarSquares * square + 2 * kTitleGap;
 }
 
-void RunExclamationBox(QWidget* parent, const QString& text, const QString& title) {
-  QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
-  KeepAtLeast(box, TitleBarWidth(title, *box.style()));
-  box.exec();
+void KeepWideEnoughForItsTitle(QMessageBox& box) {
+  KeepAtLeast(box, TitleBarWidth(box.windowTitle(), *box.style()));
 }
 
 }  // namespace zelkomi::ui

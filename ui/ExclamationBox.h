@@ -1,8 +1,8 @@
 #pragma once
 
+class QMessageBox;
 class QString;
 class QStyle;
-class QWidget;
 
 namespace zelkomi::ui {
 
@@ -11,8 +11,7 @@ namespace zelkomi::ui {
 // of the frame, each a square as tall as a title bar, with a gap at either end.
 int TitleBarWidth(const QString& title, const QStyle& style);
 
-// The modal box of a result: the exclamation icon, the text and one OK button, at least as
-// wide as its title bar needs. Returns once it is closed.
-void RunExclamationBox(QWidget* parent, const QString& text, const QString& title);
+// Keeps a box at least as wide as its title bar needs, however short its text.
+void KeepWideEnoughForItsTitle(QMessageBox& box);
 
 }  // namespace zelkomi::ui

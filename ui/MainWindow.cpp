@@ -8,6 +8,8 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <utility>
 
@@ -16,11 +18,11 @@
 #include "platform/BlastSound.h"
 #include "platform/Music.h"
 #include "platform/Twips.h"
-#include "platform/VirtualKey.h"
 #include "ui/ExclamationBox.h"
 #include "ui/FieldWidget.h"
 #include "ui/KanaAccessKeys.h"
 #include "ui/MessageOverlay.h"
+#include "ui/PlayerInput.h"
 #include "ui/SettingsDialog.h"
 #include "ui/Utf8.h"
 
@@ -77,6 +79,13 @@ MainWindow::MainWindow(settings::SettingsRecord& settings, std::string mediaFold
   BuildTimers();
 
   control_ = std::make_unique<game::GameControl>(*this, settings_);
+  input_ = std::make_unique<PlayerInput>(
+      *control_, settings_.keys,
+      PadCommands{
+          .startCommand = [this] { startAction_->trigger(); },
+          .answerResultBox = [this] { return AnswerResultBox(); },
+          .windowHasTheKeys =
+              [this] { return isActiveWindow() && QApplication::activePopupWidget() == nullptr; }});
 
   music_.Open(mediaFolder_ + std::string(platform::kMusicFileName), platform::kMusicAlias);
   control_->OnLoad();
@@ -85,7 +94,10 @@ MainWindow::MainWindow(settings::SettingsRecord& settings, std::string mediaFold
   UseKanaAccessKeys(*this);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+  // No event may reach the game's input while the window is taken apart.
+  qApp->removeEventFilter(this);
+}
 
 void MainWindow::BuildMenu() {
   QMenu* game = menuBar()->addMenu(FromUtf8(game::kMenuGame));
@@ -168,7 +180,18 @@ void MainWindow::ShowMessage(const std::string& text, std::int16_t seconds) {
 }
 
 void MainWindow::ShowExclamationBox(const std::string& text, const std::string& title) {
-  RunExclamationBox(this, QString::fromStdString(text), QString::fromStdString(title));
+  QMessageBox box(QMessageBox::Warning, QString::fromStdString(title), QString::fromStdString(text),
+                  QMessageBox::Ok, this);
+  KeepWideEnoughForItsTitle(box);
+  resultBox_ = &box;
+  box.exec();
+  resultBox_ = nullptr;
+}
+
+bool MainWindow::AnswerResultBox() {
+  if (resultBox_ == nullptr) return false;
+  resultBox_->button(QMessageBox::Ok)->click();
+  return true;
 }
 
 void MainWindow::SetTimerEnabled(game::Timer timer, bool enabled) {
@@ -193,11 +216,34 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
+void MainWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange) {
+    if (isActiveWindow()) {
+      input_->ReadDesktopRepeat();
+    } else {
+      input_->LetGoOfEverything();
+    }
+  }
+  QMainWindow::changeEvent(event);
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
-      static_cast<QWidget*>(watched)->window() == this) {
-    control_->OnKeyDown(platform::VirtualKeyCode(*static_cast<QKeyEvent*>(event)));
-    return true;
+  auto* widget = watched->isWidgetType() ? static_cast<QWidget*>(watched) : nullptr;
+  if (widget == nullptr) return QMainWindow::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::KeyPress:
+      if (widget->window() != this) break;
+      input_->KeyPressed(*static_cast<QKeyEvent*>(event));
+      return true;
+    case QEvent::KeyRelease:
+      // Also over a menu or a box that took the keys meanwhile: the key is up all the same.
+      input_->KeyReleased(*static_cast<QKeyEvent*>(event));
+      break;
+    case QEvent::Show:
+      // A menu, a dialog or a box comes up and takes the keys from the field.
+      if (widget->isWindow() && widget != this) input_->LetGoOfEverything();
+      break;
+    default: break;
   }
   return QMainWindow::eventFilter(watched, event);
 }

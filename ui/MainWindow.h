@@ -11,12 +11,14 @@
 #include "settings/SettingsRecord.h"
 
 class QAction;
+class QMessageBox;
 class QTimer;
 
 namespace zelkomi::ui {
 
 class FieldWidget;
 class MessageOverlay;
+class PlayerInput;
 
 // What a close does once the music is stopped and closed: the program saves the settings and
 // ends the process there and then; a test only notes that it ran.
@@ -52,6 +54,8 @@ class MainWindow : public QMainWindow, public game::GameView {
 
   // The handlers behind the timers, for tests that tick them without waiting.
   game::GameControl& Control() { return *control_; }
+  // The keys and pads on their way to the game, for tests that drive them.
+  PlayerInput& Input() { return *input_; }
 
   FieldWidget& Field() const { return *field_; }
   MessageOverlay& Overlay() const { return *overlay_; }
@@ -61,13 +65,17 @@ class MainWindow : public QMainWindow, public game::GameView {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  // Every key-down on the window, whichever part of it has the focus, goes to the game.
+  // A window that is no longer active holds no key.
+  void changeEvent(QEvent* event) override;
+  // Every key-down on the window, whichever part of it has the focus, goes to the game, and
+  // every key-up of the program's windows.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildMenu();
   void BuildTimers();
   QTimer& TimerOf(game::Timer timer) const;
+  bool AnswerResultBox();
 
   settings::SettingsRecord& settings_;
   std::string mediaFolder_;
@@ -83,6 +91,8 @@ class MainWindow : public QMainWindow, public game::GameView {
   QTimer* blink_ = nullptr;
   QTimer* musicWatch_ = nullptr;
   std::unique_ptr<game::GameControl> control_;
+  std::unique_ptr<PlayerInput> input_;
+  QMessageBox* resultBox_ = nullptr;  // while one is open
 };
 
 }  // namespace zelkomi::ui

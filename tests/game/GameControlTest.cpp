@@ -160,6 +160,59 @@ TEST_F(GameControlTest, APlayerCrushedByAKeyStaysInHisCornerOnThatKey) {
   EXPECT_EQ(State().players[Player::White].cell, (Cell{7, 4}));
 }
 
+TEST_F(GameControlTest, APadMoveDoesWhatThePlayersKeyForItDoes) {
+  StartGame();
+  // Black walks into the charge from the right: the push is the same as with keypad 4.
+  Place({0, 0}, {8, 4}, {7, 4});
+  control.OnMove(Player::Black, Facing::Left);
+  EXPECT_EQ(State().players[Player::Black].cell, (Cell{7, 4}));
+  EXPECT_EQ(State().charge, (Cell{6, 4}));
+  EXPECT_EQ(view.facings.at(Player::Black), Facing::Left);
+}
+
+TEST_F(GameControlTest, APadMoveEndsTheGameLikeAKey) {
+  StartGame();
+  control.Field().State().players[Player::White].stock = 1;
+  Place({6, 4}, {8, 4}, {7, 4});
+  control.OnMove(Player::Black, Facing::Left);
+  ASSERT_EQ(view.boxes.size(), 1u);
+  EXPECT_EQ(view.boxes[0].text, "黒の勝ちです！");
+  EXPECT_EQ(control.Control(), ControlState::Idle);
+}
+
+TEST_F(GameControlTest, NoPadMoveMovesAnythingWhileIdlePausedOrUnderTheResultBox) {
+  view.ClearLog();
+  control.OnMove(Player::White, Facing::Down);
+  EXPECT_TRUE(view.log.empty());
+
+  StartGame();
+  control.OnStartCommand();
+  view.ClearLog();
+  control.OnMove(Player::White, Facing::Down);
+  EXPECT_TRUE(view.log.empty());
+
+  control.OnStartCommand();
+  control.Field().State().players[Player::Black].stock = 0;
+  GameState underTheBox;
+  view.whileBoxOpen = [&] {
+    underTheBox = State();
+    control.OnMove(Player::White, Facing::Down);
+    EXPECT_EQ(State(), underTheBox);
+  };
+  control.OnKeyDown(32);
+  ASSERT_EQ(view.boxes.size(), 1u);
+}
+
+TEST_F(GameControlTest, EveryChangeOfTheControlStateIsCounted) {
+  const std::uint32_t before = control.ControlChanges();
+  control.OnStartCommand();                                  // start
+  control.OnStartCommand();                                  // pause
+  control.OnStartCommand();                                  // resume
+  control.Field().State().players[Player::Black].stock = 0;  // and the game set
+  control.OnKeyDown(32);
+  EXPECT_EQ(control.ControlChanges(), before + 4);
+}
+
 TEST_F(GameControlTest, AKeyOfNeitherPlayerStillRunsTheGameSetCheck) {
   StartGame();
   control.Field().State().players[Player::Black].stock = 0;

@@ -1,12 +1,17 @@
 // Every key-down on the window reaches the game as a Windows key code: whatever has the
-// focus, after Alt, after Escape, and for auto-repeats too.
+// focus, after Alt, after Escape. A held move key repeats on the window's own repeat timer,
+// for both players at once, and not with the desktop's repeats; nothing stays held when the
+// window loses the keys.
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTest>
+#include <QWidget>
 
 #include "tests/ui/UiTestSupport.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/PlayerInput.h"
 
 namespace zelkomi::ui::testing {
 namespace {
@@ -15,9 +20,36 @@ class KeyRoutingTest : public WindowFixture {
  protected:
   void SetUp() override {
     ASSERT_TRUE(ShowActive(*window_));
+    window_->Input().SetClock([this] { return game::InputTime(now_); });
     window_->Control().OnStartCommand();  // keys move the players only in a running game
   }
+  void TearDown() override {
+    // No key of a test may outlive it.
+    Repeats().LetGoOfEverything();
+  }
   const game::GameState& State() { return window_->Control().State(); }
+  game::Cell White() { return State().players[game::Player::White].cell; }
+  game::Cell Black() { return State().players[game::Player::Black].cell; }
+  PlayerInput& Repeats() { return window_->Input(); }
+
+  void SendKey(QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers = {},
+               bool autoRepeat = false) {
+    QKeyEvent event(type, key, modifiers, QString(), autoRepeat);
+    QApplication::sendEvent(window_.get(), &event);
+  }
+  void Hold(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    SendKey(QEvent::KeyPress, key, modifiers);
+  }
+  void LetGo(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    SendKey(QEvent::KeyRelease, key, modifiers);
+  }
+  // The repeat timer's tick at a moment of the test's clock, as if it had waited till then.
+  void TickAt(int ms) {
+    now_ = ms;
+    Repeats().OnRepeatTimer();
+  }
+
+  int now_ = 0;
 };
 
 TEST_F(KeyRoutingTest, CursorKeysMoveWhite) {
@@ -56,12 +88,105 @@ TEST_F(KeyRoutingTest, KeysStayWithTheWindowAfterAltAndEscape) {
   EXPECT_EQ(State().players[game::Player::White].cell.y, 2);
 }
 
-TEST_F(KeyRoutingTest, AutoRepeatedKeyDownsMoveAgain) {
-  for (int repeat = 0; repeat < 3; ++repeat) {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), repeat > 0);
-    QApplication::sendEvent(window_.get(), &press);
+TEST_F(KeyRoutingTest, AHeldKeyMovesOnAtTheRepeatRateAndNotWithTheDesktopsRepeats) {
+  Hold(Qt::Key_Down);
+  for (int repeat = 0; repeat < 3; ++repeat) SendKey(QEvent::KeyPress, Qt::Key_Down, {}, true);
+  EXPECT_EQ(White().y, 1);
+  // The X server's defaults, as nothing on the offscreen platform says otherwise: 660 ms,
+  // then 25 a second.
+  EXPECT_EQ(Repeats().RepeatTimer().interval(), 660);
+  TickAt(660);
+  EXPECT_EQ(White().y, 2);
+  EXPECT_EQ(Repeats().RepeatTimer().interval(), 40);
+  TickAt(700);
+  TickAt(740);
+  EXPECT_EQ(White().y, 4);
+  LetGo(Qt::Key_Down);
+  EXPECT_FALSE(Repeats().RepeatTimer().isActive());
+  EXPECT_EQ(White().y, 4);
+}
+
+TEST_F(KeyRoutingTest, WhereTheDesktopCannotBeAskedItsRepeatRateIsLearntFromItsRepeats) {
+  // The offscreen platform has no desktop to ask: a held space bar shows its repeat.
+  Hold(Qt::Key_Space);
+  for (const int at : {500, 530, 560}) {
+    now_ = at;
+    SendKey(QEvent::KeyPress, Qt::Key_Space, {}, true);
   }
-  EXPECT_EQ(State().players[game::Player::White].cell.y, 3);
+  LetGo(Qt::Key_Space);
+  now_ = 1000;
+  Hold(Qt::Key_Down);
+  EXPECT_EQ(Repeats().RepeatTimer().interval(), 500);
+  TickAt(1500);
+  EXPECT_EQ(Repeats().RepeatTimer().interval(), 30);
+  EXPECT_EQ(White().y, 2);
+}
+
+TEST_F(KeyRoutingTest, BothPlayersHoldingTheirKeysBothMoveOn) {
+  Hold(Qt::Key_Down);
+  now_ = 100;
+  Hold(Qt::Key_8, Qt::KeypadModifier);
+  TickAt(660);  // White's first repeat
+  TickAt(760);  // Black's, and White's third step
+  EXPECT_EQ(White().y, 3);
+  EXPECT_EQ(Black().y, 6);
+  LetGo(Qt::Key_Down);
+  TickAt(800);
+  EXPECT_EQ(White().y, 3);
+  EXPECT_EQ(Black().y, 5);
+}
+
+TEST_F(KeyRoutingTest, TheRepeatTimerRunsOnlyWhileAKeyIsHeld) {
+  EXPECT_FALSE(Repeats().RepeatTimer().isActive());
+  Hold(Qt::Key_Space);  // no player's key
+  EXPECT_FALSE(Repeats().RepeatTimer().isActive());
+  Hold(Qt::Key_Left);
+  EXPECT_TRUE(Repeats().RepeatTimer().isActive());
+  LetGo(Qt::Key_Left);
+  EXPECT_FALSE(Repeats().RepeatTimer().isActive());
+}
+
+TEST_F(KeyRoutingTest, AKeyReleasedOverAnotherWindowIsUpAllTheSame) {
+  Hold(Qt::Key_Down);
+  QWidget other;  // a window that took the keys meanwhile
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+  QApplication::sendEvent(&other, &release);
+  EXPECT_FALSE(Repeats().RepeatTimer().isActive());
+  TickAt(700);
+  EXPECT_EQ(White().y, 1);
+}
+
+TEST_F(KeyRoutingTest, LosingTheFocusLetsGoOfEveryKey) {
+  Hold(Qt::Key_Down);
+  Hold(Qt::Key_8, Qt::KeypadModifier);
+  QWidget other;
+  ASSERT_TRUE(ShowActive(other));
+  EXPECT_FALSE(Repeats().RepeatTimer().isActive());
+  ASSERT_TRUE(ShowActive(*window_));
+  TickAt(700);
+  EXPECT_EQ(White().y, 1);
+  EXPECT_EQ(Black().y, 7);
+}
+
+TEST_F(KeyRoutingTest, AMenuThatOpensLetsGoOfEveryKey) {
+  Hold(Qt::Key_Right);
+  QMenu menu;
+  menu.addAction(QStringLiteral("item"));
+  menu.popup(window_->mapToGlobal(QPoint(10, 10)));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return menu.isVisible(); }));
+  EXPECT_FALSE(Repeats().RepeatTimer().isActive());
+  menu.close();
+  TickAt(700);
+  EXPECT_EQ(White().x, 1);
+}
+
+TEST_F(KeyRoutingTest, F2PausingTheGameStopsTheRepeat) {
+  Hold(Qt::Key_Down);
+  window_->StartAction().trigger();  // F2 reaches the menu item, not the game's keys
+  window_->StartAction().trigger();  // and resumes, with the key still down
+  TickAt(700);
+  EXPECT_FALSE(Repeats().RepeatTimer().isActive());
+  EXPECT_EQ(White().y, 1);
 }
 
 TEST_F(KeyRoutingTest, NothingOnTheWindowTakesTheFocus) {

@@ -1,0 +1,124 @@
+#include "ui/PlayerInput.h"
+
+#include <QKeyEvent>
+#include <algorithm>
+
+#include "platform/DesktopKeyRepeat.h"
+#include "platform/VirtualKey.h"
+
+namespace zelkomi::ui {
+
+namespace {
+
+// The first pad drives White, the second Black.
+game::Player PlayerOf(std::size_t seat) {
+  return seat == 0 ? game::Player::White : game::Player::Black;
+}
+
+// The pad's directions come in the order of the facings.
+game::Facing FacingOf(platform::PadDirection direction) {
+  return static_cast<game::Facing>(direction);
+}
+
+int ControlId(platform::PadControl control) { return static_cast<int>(control); }
+
+}  // namespace
+
+PlayerInput::PlayerInput(game::GameControl& control, const settings::KeyTable& keys,
+                         PadCommands commands)
+    : commands_(std::move(commands)), moves_(control, keys) {
+  sinceStart_.start();
+  repeatTimer_.setObjectName(QStringLiteral("RepeatTimer"));
+  repeatTimer_.setSingleShot(true);
+  // A repeat is due on a given millisecond, as the desktop's would be.
+  repeatTimer_.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&repeatTimer_, &QTimer::timeout, &repeatTimer_, [this] { OnRepeatTimer(); });
+  ReadDesktopRepeat();
+  // The pads come up once the window is there; finding them must not hold up its start.
+  QTimer::singleShot(0, &repeatTimer_, [this] { Pads(); });
+}
+
+PlayerInput::~PlayerInput() = default;
+
+platform::Gamepads& PlayerInput::Pads() {
+  if (!pads_) {
+    platform::PadListener& listener = *this;
+    pads_ = std::make_unique<platform::Gamepads>(listener);
+  }
+  return *pads_;
+}
+
+game::InputTime PlayerInput::Now() const {
+  return clock_ ? clock_() : game::InputTime(sinceStart_.elapsed());
+}
+
+void PlayerInput::KeyPressed(const QKeyEvent& event) {
+  const auto physicalKey = static_cast<int>(event.nativeScanCode());
+  if (!desktopAnswers_) {
+    if (const auto learnt = learner_.Heard(physicalKey, event.isAutoRepeat(), Now())) {
+      moves_.SetTiming(*learnt);
+    }
+  }
+  moves_.KeyDown(platform::VirtualKeyCode(event), physicalKey, event.isAutoRepeat(), Now());
+  ArmRepeatTimer();
+}
+
+void PlayerInput::KeyReleased(const QKeyEvent& event) {
+  // The desktop's repeats come as a release and a press: the key is still down.
+  if (event.isAutoRepeat()) return;
+  moves_.KeyUp(platform::VirtualKeyCode(event), static_cast<int>(event.nativeScanCode()), Now());
+  ArmRepeatTimer();
+}
+
+void PlayerInput::LetGoOfEverything() {
+  moves_.ReleaseAll();
+  ArmRepeatTimer();
+}
+
+void PlayerInput::ReadDesktopRepeat() {
+  const std::optional<platform::KeyRepeat> desktop = platform::DesktopKeyRepeat();
+  desktopAnswers_ = desktop.has_value();
+  if (desktop) moves_.SetTiming({desktop->delay, desktop->interval, desktop->on});
+}
+
+void PlayerInput::OnPadMoveDown(std::size_t seat, platform::PadControl control,
+                                platform::PadDirection direction) {
+  if (!commands_.windowHasTheKeys()) return;
+  moves_.PadDown(PlayerOf(seat), ControlId(control), FacingOf(direction), Now());
+  ArmRepeatTimer();
+}
+
+void PlayerInput::OnPadMoveUp(std::size_t seat, platform::PadControl control) {
+  moves_.PadUp(PlayerOf(seat), ControlId(control), Now());
+  ArmRepeatTimer();
+}
+
+void PlayerInput::OnPadButton(std::size_t, platform::PadButton button) {
+  // A or Start closes the result box; otherwise Start is F2, where F2 would reach the window.
+  if (commands_.answerResultBox()) return;
+  if (button == platform::PadButton::Start && commands_.windowHasTheKeys()) {
+    commands_.startCommand();
+    ArmRepeatTimer();
+  }
+}
+
+void PlayerInput::OnPadGone(std::size_t seat) {
+  moves_.PadGone(PlayerOf(seat), Now());
+  ArmRepeatTimer();
+}
+
+void PlayerInput::OnRepeatTimer() {
+  moves_.Tick(Now());
+  ArmRepeatTimer();
+}
+
+void PlayerInput::ArmRepeatTimer() {
+  const std::optional<game::InputTime> next = moves_.NextStep();
+  if (!next) {
+    repeatTimer_.stop();
+    return;
+  }
+  repeatTimer_.start(static_cast<int>(std::max<game::InputTime::rep>(0, (*next - Now()).count())));
+}
+
+}  // namespace zelkomi::ui

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "game/GameControl.h"
+#include "game/HeldMoves.h"
+#include "game/RepeatLearner.h"
+#include "platform/Gamepads.h"
+#include "settings/SettingsRecord.h"
+
+class QKeyEvent;
+
+namespace zelkomi::ui {
+
+// What the window does for a pad's buttons and tells of itself.
+struct PadCommands {
+  // What F2 does: Start, Pause or Resume.
+  std::function<void()> startCommand;
+  // Closes an open result box as Enter would; false when none is open.
+  std::function<bool()> answerResultBox;
+  // The main window has the keys: it is active and no menu is open.
+  std::function<bool()> windowHasTheKeys;
+};
+
+// The players' keys and pads on their way to the game. Presses and releases of keys, and the
+// pads' D-pads and sticks, go to the held moves; one timer runs their repeats, and only while
+// a move is held, so an idle game has no timer of its own here. The first pad drives White,
+// the second Black. The pads come up once the event loop runs: the window never waits for
+// them.
+class PlayerInput : private platform::PadListener {
+ public:
+  PlayerInput(game::GameControl& control, const settings::KeyTable& keys, PadCommands commands);
+  ~PlayerInput() override;
+  PlayerInput(const PlayerInput&) = delete;
+  PlayerInput& operator=(const PlayerInput&) = delete;
+
+  void KeyPressed(const QKeyEvent& event);
+  void KeyReleased(const QKeyEvent& event);
+  // The window lost the keys (to another program, a menu, a dialog): nothing stays held.
+  void LetGoOfEverything();
+  // The desktop's key repeat, read afresh: it may have changed while the window was away.
+  // A desktop that cannot be asked shows it in the repeats it sends of a held key; until
+  // then the X server's defaults stand.
+  void ReadDesktopRepeat();
+
+  // The repeat timer's tick: the repeats that are due.
+  void OnRepeatTimer();
+
+  // For tests that run the repeats on a clock of their own and update the pads themselves.
+  void SetClock(std::function<game::InputTime()> clock) { clock_ = std::move(clock); }
+  const QTimer& RepeatTimer() const { return repeatTimer_; }
+  platform::Gamepads& Pads();
+
+ private:
+  void OnPadMoveDown(std::size_t seat, platform::PadControl control,
+                     platform::PadDirection direction) override;
+  void OnPadMoveUp(std::size_t seat, platform::PadControl control) override;
+  void OnPadButton(std::size_t seat, platform::PadButton button) override;
+  void OnPadGone(std::size_t seat) override;
+
+  // The timer runs to the next repeat that is due, or stops when none is.
+  void ArmRepeatTimer();
+  game::InputTime Now() const;
+
+  PadCommands commands_;
+  game::HeldMoves moves_;
+  bool desktopAnswers_ = false;
+  game::RepeatLearner learner_;
+  QElapsedTimer sinceStart_;
+  std::function<game::InputTime()> clock_;
+  QTimer repeatTimer_;
+  std::unique_ptr<platform::Gamepads> pads_;
+};
+
+}  // namespace zelkomi::ui
