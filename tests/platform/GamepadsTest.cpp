@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <memory>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "platform/Gamepads.h"
+#include "tests/support/EventLoop.h"
 #include "tests/support/VirtualPad.h"
 
 namespace zelkomi::platform {
@@ -178,15 +178,7 @@ TEST_F(GamepadsTest, StartAndAAreTold) {
   EXPECT_EQ(listener.TakeCalls(), (Calls{"button 1 Start", "button 0 A"}));
 }
 
-// Runs the event loop until the condition holds, or gives up after a few seconds.
-template <typename Condition>
-bool ProcessEventsUntil(Condition condition) {
-  const QDeadlineTimer deadline(5000);
-  while (!condition() && !deadline.hasExpired()) {
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-  }
-  return condition();
-}
+using testsupport::ProcessEventsUntil;
 
 TEST_F(GamepadsTest, APadThatComesIsFoundWhenTheDeviceFolderChanges) {
   VirtualPad pad;

@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/support/EventLoop.h"
+
 // What the window and dialog tests share.
 namespace zelkomi::ui::testing {
 
@@ -30,15 +32,7 @@ inline bool ShowActive(QWidget& window) {
   return QTest::qWaitForWindowActive(&window);
 }
 
-// Runs the event loop until the condition holds, or gives up after a few seconds.
-template <typename Condition>
-bool ProcessEventsUntil(Condition condition) {
-  const QDeadlineTimer deadline(5000);
-  while (!condition() && !deadline.hasExpired()) {
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-  }
-  return condition();
-}
+using testsupport::ProcessEventsUntil;
 
 // Acts on the next modal window of type T once exec() has it open, as a person at the
 // screen would: the action must close it (or open the next window that closes it). Should
