@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 
+#include "diagnostics/LeakCheck.h"
 #include "platform/Music.h"
 #include "settings/AppFolder.h"
 #include "settings/SettingsFile.h"
@@ -39,6 +40,7 @@ void SaveSession() { settings::SaveSettings(session.record, session.appFolder); 
   std::cout.flush();
   std::cerr.flush();
   std::fflush(nullptr);
+  diagnostics::CheckForLeaksBeforeQuickExit();
   std::_Exit(EXIT_SUCCESS);
 }
 
