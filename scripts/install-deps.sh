@@ -14,10 +14,12 @@ packages=(
 case ${1:-play} in
   play) ;;
   # GoogleTest for the unit tests; a real X server, a window manager, a key sender, the X
-  # tools the window tests use and ImageMagick's import for pictures of the windows
+  # tools the window tests use and ImageMagick's import for pictures of the windows; clang
+  # and its runtime libraries for the fuzz targets
   test)
     packages+=(libgtest-dev libgmock-dev)
     packages+=(xvfb xauth xdotool x11-utils x11-xserver-utils openbox imagemagick)
+    packages+=(clang libclang-rt-14-dev)
     ;;
   *) echo "usage: install-deps.sh [play|test]" >&2; exit 2 ;;
 esac

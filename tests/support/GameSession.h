@@ -100,8 +100,9 @@ class GameSession {
   }
 
   // Plays a game that is still on to its end with nothing more pressed: a paused game is
-  // resumed, then each second brings five blink ticks, the end of a blast when one is on view,
-  // and a countdown tick. A game that has not ended when its time limit is used up is a fault.
+  // resumed, then each second brings five blink ticks while a player blinks (they change
+  // nothing else), the end of a blast when one is on view, and a countdown tick. A game that
+  // has not ended when its time limit is used up is a fault.
   void FinishGame() {
     if (gameOn_ && control_.Control() == game::ControlState::Paused) {
       Deliver(Event::StartCommand);
@@ -111,7 +112,7 @@ class GameSession {
         Problem("a game on with its countdown off");
         return;
       }
-      for (int blink = 0; blink < 5; ++blink) Deliver(Event::BlinkTick);
+      for (int blink = 0; blink < 5 && Blinking(); ++blink) Deliver(Event::BlinkTick);
       Deliver(Event::BlastEndTick);
       Deliver(Event::CountdownTick);
     }
@@ -122,6 +123,12 @@ class GameSession {
     std::int16_t white = 0;
     std::int16_t black = 0;
   };
+
+  bool Blinking() const {
+    const game::GameState& state = control_.State();
+    return state.players[game::Player::White].blink != 0 ||
+           state.players[game::Player::Black].blink != 0;
+  }
 
   static std::int16_t OneMore(std::int16_t count) {
     settings::AddWin(count);
