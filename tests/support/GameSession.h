@@ -51,6 +51,8 @@ class GameSession {
   const settings::SettingsRecord& Record() const { return record_; }
   const settings::KeyTable& Keys() const { return record_.keys; }
 
+  // One event as the window hands it (keyCode for a key); the tick of a timer that is off
+  // never comes.
   void Deliver(Event event, std::int16_t keyCode = 0) {
     ++events_;
     switch (event) {
