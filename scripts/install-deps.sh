@@ -24,7 +24,7 @@ case ${1:-play} in
   package) packages+=("${package_tools[@]}") ;;
   # GoogleTest for the unit tests; a real X server, a window manager, a key sender, the X
   # tools the window tests use (setxkbmap among them) and ImageMagick's import for pictures
-  # of the windows
+  # of the windows; clang and its runtime libraries for the fuzz targets
   test)
     packages+=(libgtest-dev libgmock-dev)
     packages+=(xvfb xauth xdotool x11-utils x11-xserver-utils x11-xkb-utils openbox imagemagick)
@@ -32,6 +32,7 @@ case ${1:-play} in
     packages+=(sway wtype grim jq)
     # the desktop's validators, and the package test
     packages+=(desktop-file-utils appstream "${package_tools[@]}")
+    packages+=(clang libclang-rt-14-dev)
     ;;
   *) echo "usage: install-deps.sh [play|test|package]" >&2; exit 2 ;;
 esac

@@ -37,12 +37,20 @@ until [[ -s $workdir/display ]]; do
   fi
   sleep 0.05
 done
-display_number=$(tr -dc '0-9' <"$workdir/display")
-export DISPLAY=":$display_number"
-until [[ -S /tmp/.X11-unix/X$display_number ]]; do
-  ((SECONDS < deadline)) || { echo "xvfb_session: no socket for $DISPLAY" >&2; exit 1; }
+export DISPLAY=":$(tr -dc '0-9' <"$workdir/display")"
+# Ready once a client gets an answer. The socket file in /tmp/.X11-unix is no such sign: clients
+# here connect through the server's abstract socket, and once in some 1,800 sessions started in
+# parallel the file was missing although the server had written its display number.
+until xprop -root >/dev/null 2>&1; do
+  ((SECONDS < deadline)) || { echo "xvfb_session: no connection to $DISPLAY" >&2; exit 1; }
   sleep 0.05
 done
+
+# The first key from xdotool's keyboard makes it the source of the server's keyboard, and that
+# change of keyboard is a new keymap: a window manager then lets go of its key bindings and
+# takes them again. An Alt+F4 that arrived meanwhile would go to the window instead of closing
+# it. One key now, before the window manager starts, makes that change while nothing listens.
+xdotool key shift
 
 openbox --sm-disable >"$workdir/openbox.log" 2>&1 &
 wm_pid=$!

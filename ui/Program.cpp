@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 
+#include "diagnostics/LeakCheck.h"
 #include "platform/MediaFolder.h"
 #include "platform/Music.h"
 #include "settings/AppFolder.h"
@@ -55,6 +56,7 @@ std::string UserSettingsFolder() {
   std::cout.flush();
   std::cerr.flush();
   std::fflush(nullptr);
+  diagnostics::CheckForLeaksBeforeQuickExit();
   std::_Exit(EXIT_SUCCESS);
 }
 

@@ -22,8 +22,10 @@ case $how in
   *) fail "unknown way to close: $how" ;;
 esac
 await_program_end
-# Without its display the toolkit ends the program with a failure status of its own.
-[[ $program_status -eq 0 || $how == display ]] || fail "exit status $program_status"
+# Without its display the toolkit ends the program with its own failure status, 1; any other
+# (such as a sanitizer's 23 in the sanitizer build) is a fault.
+[[ $program_status -eq 0 || ($how == display && $program_status -eq 1) ]] ||
+  fail "exit status $program_status"
 
 file=$(settings_file "$test_folder")
 [[ -n $file ]] || fail "no settings file after the close"

@@ -131,23 +131,11 @@ write_settings() {
   printf "$(sed 's/../\\x&/g' <<<"$hex")" >"$file"
 }
 
-window_shown() {
-  xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
-}
-window_not_shown() {
-  ! window_shown "$1"
-}
-
-# Asks the window manager to close the window, as a player's Alt+F4 would. Under load an
-# Alt+F4 sent to the active, focused window is now and then lost on its way: while the
-# window still shows 2 s later (and so was never told to close), the keys go again.
+# Asks the window manager to close the window, as a player's Alt+F4 would: the window manager
+# closes the window that has the focus, so the window gets it first. (The keys are never lost
+# on their way: scripts/xvfb_session.sh has the keyboard's source settled before the window
+# manager takes its key bindings.)
 close_through_window_manager() {
-  local attempt
-  for attempt in 1 2 3 4 5; do
-    xdotool windowactivate --sync "$1" 2>/dev/null || return 0 # gone meanwhile
-    xdotool key --clearmodifiers alt+F4
-    poll_until 2 window_not_shown "$1" && return 0
-    echo "the window still shows 2 s after Alt+F4 number $attempt" >&2
-  done
-  fail "the window manager did not close the window on Alt+F4"
+  xdotool windowactivate --sync "$1"
+  xdotool key --clearmodifiers alt+F4
 }

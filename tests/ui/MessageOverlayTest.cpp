@@ -1,5 +1,6 @@
 // The overlay: where its text lies, and how TimerMsg replaces, keeps and hides messages. The
 // timer's tick is called directly; no test waits for it.
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QTimer>
 
@@ -77,11 +78,15 @@ TEST_F(MessageOverlayTest, ShowSetsTheTextAtOnceAndCountsItsTime) {
 
 TEST_F(MessageOverlayTest, SecondMessageReplacesTheFirstAndItsTime) {
   window_->ShowMessage(" 2", 1);
+  QElapsedTimer sinceSecond;
+  sinceSecond.start();
   window_->ShowMessage("タイムアップ", 3);
+  const int remaining = Overlay().TimerMsg().remainingTime();
   EXPECT_EQ(Text(), QStringLiteral("タイムアップ"));
-  // The count starts afresh with the second message: the first one's second is gone.
+  // The count starts afresh with the second message: the first one's second is gone. Three
+  // seconds less only the time since then, however long a busy machine kept the test waiting.
   EXPECT_EQ(Overlay().IntervalMs(), 3000);
-  EXPECT_GT(Overlay().TimerMsg().remainingTime(), 1000);
+  EXPECT_GE(remaining, 3000 - sinceSecond.elapsed() - 1);
   window_->Overlay().OnTimerMsgTick();
   EXPECT_FALSE(Shown());
 }

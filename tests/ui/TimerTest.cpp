@@ -1,5 +1,6 @@
 // The window's timers: their intervals, their start states, and switching by the game.
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include "tests/ui/WindowFixture.h"
@@ -55,8 +56,13 @@ TEST_P(TimerSwitchTest, EnablingARunningTimerKeepsItsCount) {
   EXPECT_LE(Timer().remainingTime(), full - 5);
   window_->SetTimerEnabled(GetParam().timer, false);
   EXPECT_FALSE(Timer().isActive());
+  // Enabled afresh: a full interval, less only the time since it was enabled, however long a
+  // busy machine kept the test from reading it.
+  QElapsedTimer sinceEnabled;
+  sinceEnabled.start();
   window_->SetTimerEnabled(GetParam().timer, true);
-  EXPECT_GT(Timer().remainingTime(), full - 5);  // enabled afresh: a full interval
+  const int remaining = Timer().remainingTime();
+  EXPECT_GE(remaining, full - sinceEnabled.elapsed() - 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Timers, TimerSwitchTest,
