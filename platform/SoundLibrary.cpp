@@ -1,0 +1,136 @@
+#include "platform/SoundLibrary.h"
+
+#include <dlfcn.h>
+
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "diagnostics/Problem.h"
+
+namespace zelkomi::platform {
+namespace {
+
+enum class Phase { Idle, Deferred, Running, Finished };
+
+struct Loader {
+  std::mutex lock;
+  std::condition_variable finished;
+  Phase phase = Phase::Idle;
+  StartedSound sound;
+};
+
+// Never destroyed: the thread doing the held-back work may outlive the static destructors.
+Loader& TheLoader() {
+  static Loader* const loader = new Loader;
+  return *loader;
+}
+
+// Beside the executable, like the game's media files.
+std::filesystem::path ModulePath() {
+  std::error_code error;
+  const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+  return (error ? std::filesystem::path(".") : executable.parent_path()) /
+         ZELKOMI_SOUND_MODULE_NAME;
+}
+
+const sound::ModuleApi* LoadModule() {
+  const std::string path = ModulePath().string();
+  void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  const auto entry = library == nullptr ? nullptr
+                                        : reinterpret_cast<decltype(&ZelkomiSoundModule)>(
+                                              dlsym(library, kZelkomiSoundModuleSymbol));
+  const sound::ModuleApi* module = entry == nullptr ? nullptr : entry();
+  if (module != nullptr && module->version == sound::kModuleApiVersion) return module;
+  const char* reason = dlerror();
+  diagnostics::ReportProblem("no sound module at " + path + " (" +
+                             (reason != nullptr ? reason : "another version") +
+                             "); playing without sound");
+  return nullptr;
+}
+
+// The heavy work; with the synthesiser too when a tune waits for it.
+StartedSound Start(bool withSynthesiser) {
+  StartedSound sound;
+  const sound::ModuleApi* module = LoadModule();
+  if (module == nullptr) return sound;
+  sound.result = module->start();
+  if (sound.result == sound::StartResult::Ready && withSynthesiser &&
+      !module->prepareSynthesiser()) {
+    sound.result = sound::StartResult::NoSoundFont;
+  }
+  if (sound.result == sound::StartResult::Ready) sound.module = module;
+  return sound;
+}
+
+void Finish(Loader& loader, StartedSound sound) {
+  const std::lock_guard lock(loader.lock);
+  loader.sound = sound;
+  loader.phase = Phase::Finished;
+  loader.finished.notify_all();
+}
+
+// The module once the sound is ready, without starting or waiting for anything.
+const sound::ModuleApi* ModuleIfReady() {
+  Loader& loader = TheLoader();
+  const std::lock_guard lock(loader.lock);
+  return loader.phase == Phase::Finished ? loader.sound.module : nullptr;
+}
+
+}  // namespace
+
+void DeferSound() {
+  Loader& loader = TheLoader();
+  const std::lock_guard lock(loader.lock);
+  if (loader.phase == Phase::Idle) loader.phase = Phase::Deferred;
+}
+
+void BeginDeferredSound() {
+  Loader& loader = TheLoader();
+  {
+    const std::lock_guard lock(loader.lock);
+    if (loader.phase != Phase::Deferred) return;
+    loader.phase = Phase::Running;
+  }
+  std::thread([&loader] { Finish(loader, Start(true)); }).detach();
+}
+
+bool SoundWorkPending() {
+  Loader& loader = TheLoader();
+  const std::lock_guard lock(loader.lock);
+  return loader.phase == Phase::Deferred || loader.phase == Phase::Running;
+}
+
+StartedSound Sound() {
+  Loader& loader = TheLoader();
+  std::unique_lock lock(loader.lock);
+  if (loader.phase == Phase::Idle || loader.phase == Phase::Deferred) {
+    // Held back, the work was to bring the synthesiser for the tune already opened.
+    const bool withSynthesiser = loader.phase == Phase::Deferred;
+    loader.phase = Phase::Running;
+    lock.unlock();
+    Finish(loader, Start(withSynthesiser));
+    lock.lock();
+  }
+  loader.finished.wait(lock, [&] { return loader.phase == Phase::Finished; });
+  return loader.sound;
+}
+
+std::uint64_t MixedFrames() {
+  const sound::ModuleApi* module = ModuleIfReady();
+  return module != nullptr ? module->mixedFrames() : 0;
+}
+
+bool AudioOutputOpen() {
+  const sound::ModuleApi* module = ModuleIfReady();
+  return module != nullptr && module->outputOpen();
+}
+
+int BlastsSounding() {
+  const sound::ModuleApi* module = ModuleIfReady();
+  return module != nullptr ? module->soundsPlaying() : 0;
+}
+
+}  // namespace zelkomi::platform

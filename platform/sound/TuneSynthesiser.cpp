@@ -1,0 +1,177 @@
+#include "platform/sound/TuneSynthesiser.h"
+
+#include <SDL_mixer.h>
+#include <fluidsynth.h>
+
+#include <array>
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "diagnostics/Problem.h"
+#include "platform/sound/OutputDevice.h"
+#include "platform/sound/QuietLibraries.h"
+
+namespace zelkomi::platform::sound {
+namespace {
+
+// The gain SDL_mixer's decoder set at full music volume (1.2 times the volume over its
+// largest), so the tune sounds as loud as it always has.
+constexpr float kGain = 1.2f;
+// The game's tune needs 66 voices at its busiest; FluidSynth's default of 256 would each be
+// kept ready in memory.
+constexpr int kVoices = 96;
+constexpr int kBytesPerFrame = 4;
+// The reverb's and the chorus's ringing dies away within a second.
+constexpr int kDrainFrames = 1024;
+
+struct Synthesiser {
+  // The audio thread renders under it.
+  std::mutex lock;
+  fluid_settings_t* settings = nullptr;
+  fluid_synth_t* synth = nullptr;
+  std::map<int, std::vector<std::uint8_t>> tunes;
+  int nextTune = 0;
+  fluid_player_t* player = nullptr;
+  int playing = -1;
+  std::atomic<bool> sounding{false};
+  std::optional<std::uint64_t> firstFrame;  // the mixer's count at the tune's first frame
+};
+
+// Never destroyed: the audio thread may still render while the process exits.
+Synthesiser& TheSynthesiser() {
+  static Synthesiser* const synthesiser = new Synthesiser;
+  return *synthesiser;
+}
+
+struct SoundFontLoad {
+  fluid_synth_t* synth;
+  int loaded;
+};
+
+int SDLCALL LoadSoundFont(const char* path, void* data) {
+  auto* load = static_cast<SoundFontLoad*>(data);
+  if (fluid_synth_sfload(load->synth, path, 1) != FLUID_FAILED) ++load->loaded;
+  return 1;  // on to the next
+}
+
+bool Create(Synthesiser& s) {
+  s.settings = new_fluid_settings();
+  if (s.settings == nullptr) return false;
+  fluid_settings_setnum(s.settings, "synth.sample-rate", kFrameRate);
+  fluid_settings_setint(s.settings, "synth.polyphony", kVoices);
+  s.synth = new_fluid_synth(s.settings);
+  if (s.synth == nullptr) return false;
+  fluid_synth_set_gain(s.synth, kGain);
+  LoadWithOneThread();
+  // Every soundfont in the list, as SDL_mixer loaded them: the last one's presets come first.
+  SoundFontLoad load{s.synth, 0};
+  Mix_EachSoundFont(LoadSoundFont, &load);
+  return load.loaded > 0;
+}
+
+// With the lock held. The player goes; its notes are let go, so they fade as at a note's end.
+void DropPlayer(Synthesiser& s) {
+  if (s.player == nullptr) return;
+  fluid_player_stop(s.player);
+  delete_fluid_player(s.player);
+  s.player = nullptr;
+  s.playing = -1;
+  s.sounding = false;
+  fluid_synth_all_notes_off(s.synth, -1);
+}
+
+}  // namespace
+
+bool PrepareSynthesiser() {
+  static const bool ready = [] {
+    Synthesiser& s = TheSynthesiser();
+    const std::lock_guard lock(s.lock);
+    if (Create(s)) return true;
+    diagnostics::ReportProblem(
+        "the General MIDI soundfont could not be loaded; playing without music");
+    return false;
+  }();
+  return ready;
+}
+
+int OpenTune(const std::uint8_t* bytes, std::size_t size) {
+  if (!PrepareSynthesiser()) return -1;
+  Synthesiser& s = TheSynthesiser();
+  const std::lock_guard lock(s.lock);
+  const int tune = s.nextTune++;
+  s.tunes.emplace(tune, std::vector<std::uint8_t>(bytes, bytes + size));
+  return tune;
+}
+
+void CloseTune(int tune) {
+  StopTune(tune);
+  Synthesiser& s = TheSynthesiser();
+  const std::lock_guard lock(s.lock);
+  s.tunes.erase(tune);
+}
+
+bool PlayTune(int tune) {
+  Synthesiser& s = TheSynthesiser();
+  const std::lock_guard lock(s.lock);
+  const auto found = s.tunes.find(tune);
+  if (found == s.tunes.end()) return false;
+  DropPlayer(s);
+  // A fresh player starts at the tune's first tick, whatever the last one had reached.
+  s.player = new_fluid_player(s.synth);
+  if (s.player == nullptr ||
+      fluid_player_add_mem(s.player, found->second.data(), found->second.size()) != FLUID_OK) {
+    DropPlayer(s);
+    return false;
+  }
+  fluid_player_set_loop(s.player, 1);  // once through
+  fluid_player_play(s.player);
+  s.playing = tune;
+  s.firstFrame.reset();
+  s.sounding = true;
+  return true;
+}
+
+void StopTune(int tune) {
+  Synthesiser& s = TheSynthesiser();
+  const std::lock_guard lock(s.lock);
+  if (s.playing != tune) return;
+  DropPlayer(s);
+  // Cut off at once, as the mixer always cut its music off. The reverb and the chorus still
+  // ring with what was cut: they ring out here, unheard, so none of it sounds (and clicks) at
+  // the next start.
+  fluid_synth_all_sounds_off(s.synth, -1);
+  std::array<std::int16_t, 2 * kDrainFrames> scratch{};
+  for (int rendered = 0; rendered < kFrameRate; rendered += kDrainFrames) {
+    fluid_synth_write_s16(s.synth, kDrainFrames, scratch.data(), 0, 2, scratch.data(), 1, 2);
+  }
+}
+
+TuneProgress ProgressOf(int tune) {
+  Synthesiser& s = TheSynthesiser();
+  const std::lock_guard lock(s.lock);
+  if (s.playing != tune) return {};
+  return {.sounding = s.sounding,
+          .begun = s.firstFrame.has_value(),
+          .frames = s.firstFrame ? MixedFrames() - *s.firstFrame : 0};
+}
+
+void RenderTune(std::uint8_t* stream, int bytes) {
+  Synthesiser& s = TheSynthesiser();
+  const std::lock_guard lock(s.lock);
+  if (s.player == nullptr || !s.sounding) return;
+  // Like SDL_mixer's decoder: the music lasts while FluidSynth's player plays, its last
+  // notes fading out in the seconds after the last event.
+  if (fluid_player_get_status(s.player) != FLUID_PLAYER_PLAYING) {
+    s.sounding = false;
+    return;
+  }
+  if (!s.firstFrame) s.firstFrame = MixedFrames();
+  fluid_synth_write_s16(s.synth, bytes / kBytesPerFrame, stream, 0, 2, stream, 1, 2);
+}
+
+bool TuneSounding() { return TheSynthesiser().sounding; }
+
+}  // namespace zelkomi::platform::sound
