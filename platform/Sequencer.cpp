@@ -1,5 +1,6 @@
 #include "platform/Sequencer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -143,8 +144,11 @@ std::optional<Mode> Status(std::string_view alias) {
 std::optional<std::chrono::milliseconds> TimeLeft(std::string_view alias) {
   const ReadyPiece ready = Ready(alias);
   if (ready.piece == nullptr) return std::nullopt;
-  const auto left = FramesLeft(ready);
+  auto left = FramesLeft(ready);
   if (!left) return std::nullopt;
+  // The mixer's count moves a buffer at a time: a piece that still plays does so at least
+  // until the next buffer.
+  if (*left > 0) left = std::max<std::uint64_t>(*left, sound::kBufferFrames);
   // Rounded up: a watch set for it finds the piece at its end, not a frame before.
   return std::chrono::milliseconds((*left * 1000 + sound::kFrameRate - 1) / sound::kFrameRate);
 }

@@ -7,11 +7,15 @@
 #include <iostream>
 #include <string>
 
+#include "diagnostics/StandardDescriptors.h"
 #include "platform/Music.h"
+#include "platform/SoundLibrary.h"
 #include "settings/AppFolder.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsRecord.h"
 #include "ui/CentreOnScreen.h"
+#include "ui/FieldWidget.h"
+#include "ui/FirstPaint.h"
 #include "ui/MainWindow.h"
 #include "ui/MenuStyle.h"
 #include "ui/SignalCloser.h"
@@ -45,10 +49,14 @@ void SaveSession() { settings::SaveSettings(session.record, session.appFolder); 
 }  // namespace
 
 int RunGame(int& argc, char** argv) {
+  // Started with standard error closed, the X connection would take its number.
+  diagnostics::FillClosedStandardDescriptors();
   // A display that goes away mid-write (the end of the X server at a logout) must not kill
   // the process with SIGPIPE before the settings are saved: the toolkit then ends it itself.
   std::signal(SIGPIPE, SIG_IGN);
   QApplication app(argc, argv);
+  // Before any file is read, so a signal during a slow start still closes and saves.
+  SignalCloser closeOnSignal;
   QApplication::setStyle(new MenuStyle);
   LoadToolkitTranslation(app);
 
@@ -58,10 +66,14 @@ int RunGame(int& argc, char** argv) {
   // the process with exit(): the settings are saved on that way out too. The usual close
   // saves and ends the process without running this.
   std::atexit(SaveSession);
+  // The music's open only reads the tune; the audio libraries, the device and the synthesiser
+  // come once the window has shown itself, and a command that needs them waits for them.
+  platform::DeferSound();
   MainWindow window(session.record, session.appFolder, platform::MusicDevice(),
                     SaveSettingsAndQuit);
+  closeOnSignal.CloseOnSignal(window);
   CentreOnScreen(window);
-  const SignalCloser closeOnSignal(window);
+  AfterFirstPaint(window.Field(), platform::BeginDeferredSound);
   window.show();
   return QApplication::exec();
 }

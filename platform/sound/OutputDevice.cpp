@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kChannels = 2;
 constexpr int kBytesPerFrame = 2 * kChannels;
-constexpr int kBufferFrames = 1024;
 // Long enough that the tune's restart at its end, or the next blast, finds the device open.
 constexpr std::uint64_t kSilentFramesBeforeShutting = kFrameRate / 2;
 
