@@ -8,6 +8,7 @@
 
 #include "platform/MediaFile.h"
 #include "platform/MidiLength.h"
+#include "platform/MidiPresets.h"
 #include "platform/SoundLibrary.h"
 
 namespace zelkomi::platform::sequencer {
@@ -18,8 +19,9 @@ struct Piece {
   // the open.
   std::vector<std::uint8_t> bytes;
   std::uint64_t lengthFrames = 0;
-  std::optional<int> tune;  // the synthesiser's number for it
-  bool started = false;     // played, and neither stopped nor overtaken by another piece since
+  std::vector<sound::Preset> presets;  // what the synthesiser needs of its soundfont for it
+  std::optional<int> tune;             // the synthesiser's number for it
+  bool started = false;  // played, and neither stopped nor overtaken by another piece since
 };
 
 std::map<std::string, Piece, std::less<>>& Pieces() {
@@ -50,7 +52,8 @@ ReadyPiece Ready(std::string_view alias) {
   }
   Piece* piece = Find(alias);
   if (!piece->tune) {
-    const int tune = module->openTune(piece->bytes.data(), piece->bytes.size());
+    const bool prepared = module->prepareSynthesiser(piece->presets.data(), piece->presets.size());
+    const int tune = prepared ? module->openTune(piece->bytes.data(), piece->bytes.size()) : -1;
     if (tune < 0) {
       Pieces().erase(Pieces().find(alias));
       return {};
@@ -83,9 +86,11 @@ MciError Open(const std::string& path, const std::string& alias) {
   if (!playingTime) return MciError::CannotOpenFile;
 
   Piece piece;
+  piece.presets = MidiPresets(*bytes);
   piece.bytes = std::move(*bytes);
   piece.lengthFrames = static_cast<std::uint64_t>(playingTime->count()) *
                        static_cast<std::uint64_t>(sound::kFrameRate) / 1'000'000u;
+  if (heldBack) PrepareSoundFor(piece.presets);
   Pieces().emplace(alias, std::move(piece));
   if (!heldBack && !Ready(alias).piece) return MciError::CannotOpenFile;
   return MciError::None;

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "diagnostics/Problem.h"
 
@@ -19,6 +20,7 @@ struct Loader {
   std::mutex lock;
   std::condition_variable finished;
   Phase phase = Phase::Idle;
+  std::vector<sound::Preset> presets;  // for the synthesiser the held-back work loads
   StartedSound sound;
 };
 
@@ -51,14 +53,14 @@ const sound::ModuleApi* LoadModule() {
   return nullptr;
 }
 
-// The heavy work; with the synthesiser too when a tune waits for it.
-StartedSound Start(bool withSynthesiser) {
+// The heavy work; with the synthesiser too when tunes wait for it.
+StartedSound Start(const std::vector<sound::Preset>& presets) {
   StartedSound sound;
   const sound::ModuleApi* module = LoadModule();
   if (module == nullptr) return sound;
   sound.result = module->start();
-  if (sound.result == sound::StartResult::Ready && withSynthesiser &&
-      !module->prepareSynthesiser()) {
+  if (sound.result == sound::StartResult::Ready && !presets.empty() &&
+      !module->prepareSynthesiser(presets.data(), presets.size())) {
     sound.result = sound::StartResult::NoSoundFont;
   }
   if (sound.result == sound::StartResult::Ready) sound.module = module;
@@ -87,14 +89,22 @@ void DeferSound() {
   if (loader.phase == Phase::Idle) loader.phase = Phase::Deferred;
 }
 
+void PrepareSoundFor(std::span<const sound::Preset> presets) {
+  Loader& loader = TheLoader();
+  const std::lock_guard lock(loader.lock);
+  loader.presets.insert(loader.presets.end(), presets.begin(), presets.end());
+}
+
 void BeginDeferredSound() {
   Loader& loader = TheLoader();
+  std::vector<sound::Preset> presets;
   {
     const std::lock_guard lock(loader.lock);
     if (loader.phase != Phase::Deferred) return;
     loader.phase = Phase::Running;
+    presets = loader.presets;
   }
-  std::thread([&loader] { Finish(loader, Start(true)); }).detach();
+  std::thread([&loader, presets] { Finish(loader, Start(presets)); }).detach();
 }
 
 bool SoundWorkPending() {
@@ -107,11 +117,11 @@ StartedSound Sound() {
   Loader& loader = TheLoader();
   std::unique_lock lock(loader.lock);
   if (loader.phase == Phase::Idle || loader.phase == Phase::Deferred) {
-    // Held back, the work was to bring the synthesiser for the tune already opened.
-    const bool withSynthesiser = loader.phase == Phase::Deferred;
+    // Held back, the work was to bring the synthesiser for the tunes already opened.
+    const std::vector<sound::Preset> presets = loader.presets;
     loader.phase = Phase::Running;
     lock.unlock();
-    Finish(loader, Start(withSynthesiser));
+    Finish(loader, Start(presets));
     lock.lock();
   }
   loader.finished.wait(lock, [&] { return loader.phase == Phase::Finished; });

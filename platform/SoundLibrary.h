@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "platform/SoundModuleApi.h"
 
@@ -13,6 +14,8 @@ namespace zelkomi::platform {
 // From now on the work waits for BeginDeferredSound: meanwhile the music's open command only
 // reads its file.
 void DeferSound();
+// The presets a tune opened meanwhile plays, for the synthesiser the held-back work loads.
+void PrepareSoundFor(std::span<const sound::Preset> presets);
 // Begins the held-back work on a thread of its own; a command that needs it waits for it.
 void BeginDeferredSound();
 // Whether the work is held back or under way on that thread.

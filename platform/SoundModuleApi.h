@@ -1,5 +1,6 @@
 #pragma once
 
+#include <compare>
 #include <cstddef>
 #include <cstdint>
 
@@ -18,6 +19,13 @@ inline constexpr int kBufferFrames = 1024;
 
 enum class StartResult : int { Ready, NoAudioDevice, NoSoundFont };
 
+// A preset of a General MIDI soundfont: a bank (128 holds the drum kits) and a program in it.
+struct Preset {
+  std::uint16_t bank = 0;
+  std::uint8_t program = 0;
+  friend auto operator<=>(const Preset&, const Preset&) = default;
+};
+
 // Where a tune is: whether the synthesiser still plays it (its last note and the fading after
 // it), and how many frames the mixer has put out since its first frame.
 struct TuneProgress {
@@ -31,9 +39,11 @@ struct ModuleApi {
   // Once: the audio libraries, a look at the device and the choice of the soundfont. Says on
   // standard error what is missing.
   StartResult (*start)();
-  // Once: the synthesiser with its soundfont, ready to play. False when no soundfont loads.
-  bool (*prepareSynthesiser)();
-  // A MIDI file the synthesiser keeps a copy of; a tune number, or -1.
+  // The synthesiser with the presets of its soundfonts that tunes are to play: loaded at the
+  // first call, and again with more at a call that names presets it lacks. False, said on
+  // stderr, when no soundfont loads.
+  bool (*prepareSynthesiser)(const Preset* presets, std::size_t count);
+  // A MIDI file the synthesiser keeps a copy of, its presets prepared; a tune number, or -1.
   int (*openTune)(const std::uint8_t* bytes, std::size_t size);
   void (*closeTune)(int tune);
   // From its first note, opening the device if it is shut; another tune playing stops.

@@ -20,6 +20,10 @@ StartResult Start() {
   return result;
 }
 
+bool Prepare(const Preset* presets, std::size_t count) {
+  return PrepareSynthesiser(std::span(presets, count));
+}
+
 bool OutputOpen() {
   bool result = false;
   WhileOutputStays([&](bool open) { result = open; });
@@ -36,7 +40,7 @@ bool PlayTuneWithOutput(int tune) {
 constexpr ModuleApi kApi{
     .version = kModuleApiVersion,
     .start = Start,
-    .prepareSynthesiser = PrepareSynthesiser,
+    .prepareSynthesiser = Prepare,
     .openTune = OpenTune,
     .closeTune = CloseTune,
     .playTune = PlayTuneWithOutput,

@@ -8,11 +8,14 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "diagnostics/Problem.h"
 #include "platform/sound/OutputDevice.h"
 #include "platform/sound/QuietLibraries.h"
+#include "platform/sound/SoundFontSubset.h"
 
 namespace zelkomi::platform::sound {
 namespace {
@@ -38,6 +41,9 @@ struct Synthesiser {
   int playing = -1;
   std::atomic<bool> sounding{false};
   std::optional<std::uint64_t> firstFrame;  // the mixer's count at the tune's first frame
+  std::vector<std::string> soundFonts;      // the paths, as chosen when the synthesiser was made
+  std::set<Preset> presets;                 // what the tunes play, loaded from them
+  std::vector<int> loadedSoundFonts;
 };
 
 // Never destroyed: the audio thread may still render while the process exits.
@@ -46,14 +52,8 @@ Synthesiser& TheSynthesiser() {
   return *synthesiser;
 }
 
-struct SoundFontLoad {
-  fluid_synth_t* synth;
-  int loaded;
-};
-
-int SDLCALL LoadSoundFont(const char* path, void* data) {
-  auto* load = static_cast<SoundFontLoad*>(data);
-  if (fluid_synth_sfload(load->synth, path, 1) != FLUID_FAILED) ++load->loaded;
+int SDLCALL NoteSoundFont(const char* path, void* paths) {
+  static_cast<std::vector<std::string>*>(paths)->emplace_back(path);
   return 1;  // on to the next
 }
 
@@ -62,14 +62,30 @@ bool Create(Synthesiser& s) {
   if (s.settings == nullptr) return false;
   fluid_settings_setnum(s.settings, "synth.sample-rate", kFrameRate);
   fluid_settings_setint(s.settings, "synth.polyphony", kVoices);
+  // Locked in memory, the sample points of every preset would all be kept there, also those of
+  // the presets no tune plays (which the subset leaves unread).
+  fluid_settings_setint(s.settings, "synth.lock-memory", 0);
   s.synth = new_fluid_synth(s.settings);
   if (s.synth == nullptr) return false;
   fluid_synth_set_gain(s.synth, kGain);
+  AddSubsetLoader(s.settings, s.synth);
+  // The list as chosen now: SDL_mixer empties it whenever the device shuts.
+  Mix_EachSoundFont(NoteSoundFont, &s.soundFonts);
+  return true;
+}
+
+// With the lock held: every soundfont of the list, as SDL_mixer loaded them (the last one's
+// presets come first), with what the presets need.
+bool LoadSoundFonts(Synthesiser& s) {
+  for (const int id : s.loadedSoundFonts) fluid_synth_sfunload(s.synth, id, 1);
+  s.loadedSoundFonts.clear();
   LoadWithOneThread();
-  // Every soundfont in the list, as SDL_mixer loaded them: the last one's presets come first.
-  SoundFontLoad load{s.synth, 0};
-  Mix_EachSoundFont(LoadSoundFont, &load);
-  return load.loaded > 0;
+  const std::vector<Preset> presets(s.presets.begin(), s.presets.end());
+  for (const std::string& path : s.soundFonts) {
+    const int id = LoadSoundFontSubset(s.synth, path, presets);
+    if (id != FLUID_FAILED) s.loadedSoundFonts.push_back(id);
+  }
+  return !s.loadedSoundFonts.empty();
 }
 
 // With the lock held. The player goes; its notes are let go, so they fade as at a note's end.
@@ -85,22 +101,23 @@ void DropPlayer(Synthesiser& s) {
 
 }  // namespace
 
-bool PrepareSynthesiser() {
-  static const bool ready = [] {
-    Synthesiser& s = TheSynthesiser();
-    const std::lock_guard lock(s.lock);
-    if (Create(s)) return true;
-    diagnostics::ReportProblem(
-        "the General MIDI soundfont could not be loaded; playing without music");
-    return false;
-  }();
-  return ready;
+bool PrepareSynthesiser(std::span<const Preset> presets) {
+  Synthesiser& s = TheSynthesiser();
+  const std::lock_guard lock(s.lock);
+  if (s.synth == nullptr && !Create(s)) return false;
+  const std::size_t known = s.presets.size();
+  s.presets.insert(presets.begin(), presets.end());
+  if (!s.loadedSoundFonts.empty() && s.presets.size() == known) return true;
+  if (LoadSoundFonts(s)) return true;
+  diagnostics::ReportProblem(
+      "the General MIDI soundfont could not be loaded; playing without music");
+  return false;
 }
 
 int OpenTune(const std::uint8_t* bytes, std::size_t size) {
-  if (!PrepareSynthesiser()) return -1;
   Synthesiser& s = TheSynthesiser();
   const std::lock_guard lock(s.lock);
+  if (s.loadedSoundFonts.empty()) return -1;
   const int tune = s.nextTune++;
   s.tunes.emplace(tune, std::vector<std::uint8_t>(bytes, bytes + size));
   return tune;

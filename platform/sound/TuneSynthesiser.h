@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "platform/SoundModuleApi.h"
 
@@ -10,11 +11,12 @@
 // as many voices as the tunes need, rendered into the mixer's music. One tune plays at a time.
 namespace zelkomi::platform::sound {
 
-// Once: the synthesiser and the soundfonts in SDL_mixer's list. False, said on stderr, when
-// none of them loads.
-bool PrepareSynthesiser();
+// The synthesiser, made at the first call, with the presets tunes play from the soundfonts in
+// SDL_mixer's list (loaded again when a call brings presets it lacks). False, said on
+// stderr, when none of them loads.
+bool PrepareSynthesiser(std::span<const Preset> presets);
 
-// A MIDI file of which the synthesiser keeps a copy: its number, or -1.
+// A MIDI file of which the synthesiser keeps a copy, its presets prepared: its number, or -1.
 int OpenTune(const std::uint8_t* bytes, std::size_t size);
 void CloseTune(int tune);
 // From its first note; the tune that played before stops, its notes let go. With the output

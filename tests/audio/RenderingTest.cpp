@@ -118,6 +118,43 @@ double Rms(std::span<const std::int16_t> samples) {
   return std::sqrt(sum / static_cast<double>(samples.size()));
 }
 
+// An organ in a bank the soundfont lacks (so FluidSynth plays bank 0's), and drums on a kit it
+// lacks too (so the standard kit): presets the game's tune does not use.
+Bytes OrganAndDrums() {
+  MidiWriter midi(480);
+  midi.Controller(0, 0, 0, 1);
+  midi.Program(0, 0, 19);
+  midi.Program(0, 9, 25);
+  std::uint32_t tick = 0;
+  for (const std::uint8_t key : {60, 64, 67, 72}) {
+    midi.Note(tick, 480, 0, key, 100);
+    midi.Note(tick, 120, 9, 38, 100);
+    tick += 480;
+  }
+  midi.EndOfTrack(tick);
+  return midi.FileBytes();
+}
+
+// The synthesiser holds only what the tunes opened so far play: a tune opened after the game's,
+// with other instruments, brings them, and sounds as SDL_mixer's decoder played it.
+TEST(RenderingTest, ATuneWithOtherInstrumentsSoundsAsTheDecoderMadeIt) {
+  TempFolder folder;
+  WriteBytes(folder.Path() / "organ.mid", OrganAndDrums());
+  const Samples before =
+      MixerDecoderRendering(folder.Path() / "organ.mid", folder.Path() / "decoder.raw");
+  MusicDevice().Open(Utf8(MediaFolder() / kMusicFileName), "other");
+  const Samples now = GameRendering(folder.Path() / "organ.mid", folder.Path() / "game.raw");
+  MusicDevice().Close("other");
+
+  const auto heardBefore = Heard(before);
+  const auto heardNow = Heard(now);
+  ASSERT_GT(heardBefore.size(), 2 * Frames(2.0));
+  EXPECT_EQ(heardNow.size(), heardBefore.size());
+  const auto [differsNow, differsBefore] = std::ranges::mismatch(heardNow, heardBefore);
+  EXPECT_EQ(differsNow, heardNow.end())
+      << "first difference at frame " << (differsNow - heardNow.begin()) / 2;
+}
+
 // The device shuts after a stop and opens again for the next play: the output falls silent
 // before it shuts, so its end clicks as little as its start, and the replay begins with the
 // tune's first note at once, as the first play did. (Their samples differ a little: the
