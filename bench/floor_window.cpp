@@ -52,8 +52,9 @@ class FloorWindow : public QMainWindow {
  public:
   FloorWindow() {
     setWindowTitle(QStringLiteral("floor"));
-    menuBar()->addMenu(QStringLiteral("ゲーム(&G)"))->addAction(QStringLiteral("終了(&X)"), this,
-                                                             &QWidget::close);
+    menuBar()
+        ->addMenu(QStringLiteral("ゲーム(&G)"))
+        ->addAction(QStringLiteral("終了(&X)"), this, &QWidget::close);
     setCentralWidget(field_ = new Field);
   }
 

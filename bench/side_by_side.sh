@@ -128,11 +128,13 @@ measure() {
   record "${name}_idle_dummy_percent" "$(cpu_percent "$pid")"
   xdotool windowactivate --sync "$window"
   press "$key_f2"
-  sleep 4 # the start message has gone
-  read -r median p99 <<<"$("$bin/x_watch" keys "$window" "$key_right" "$key_left" 100)"
+  # The same stretch of the tune as the synthesiser alone plays while it is measured.
+  sleep 1
+  record "${name}_game_percent" "$(cpu_percent "$pid")"
+  sleep 3 # the start message has surely gone
+  read -r median p99 <<<"$("$bin/x_watch" keys "$window" "$key_right" "$key_left" 200)"
   record "${name}_key_median_ms" "$median"
   record "${name}_key_p99_ms" "$p99"
-  record "${name}_game_percent" "$(cpu_percent "$pid")"
   # Black up and left, White down and right onto the charge, which crushes Black: the game set.
   press "$keypad_8" "$keypad_8" "$keypad_8" "$keypad_8" "$keypad_4" "$keypad_4" "$keypad_4" "$keypad_4"
   press "$key_down" "$key_down" "$key_down" "$key_down"
@@ -166,7 +168,7 @@ measure_synthesiser() {
   SDL_AUDIODRIVER=dummy "$bin/synth_alone" >/dev/null 2>&1 &
   local synth=$!
   pids+=("$synth")
-  sleep 1
+  sleep 1 # from the tune's first second, as in the game
   record synth_percent "$(cpu_percent "$synth")"
   stop_program "$synth"
 }

@@ -12,9 +12,9 @@
 int main(int argc, char** argv) {
   using zelkomi::platform::kMusicAlias;
   const std::string tune =
-      argc > 1 ? argv[1]
-               : (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "fosk.mid")
-                     .string();
+      argc > 1
+          ? argv[1]
+          : (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "fosk.mid").string();
   const auto music = zelkomi::platform::MusicDevice();
   music.Open(tune, kMusicAlias);
   for (;;) {

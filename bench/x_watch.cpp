@@ -20,8 +20,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -80,17 +80,20 @@ bool ShowsGround(Display* display, int x, int y) {
   return pixel == kGround;
 }
 
-// Processor time of all the threads of a process so far, in milliseconds.
+// Processor time of a process so far, in milliseconds, its threads that have ended included
+// (their time only the kernel's clock ticks keep: to 10 ms).
 double CpuMilliseconds(pid_t pid) {
-  double nanoseconds = 0;
-  std::error_code error;
-  const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
-  for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
-    std::ifstream schedstat(task.path() / "schedstat");
-    double onCpu = 0;
-    if (schedstat >> onCpu) nanoseconds += onCpu;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  // The fields after the command name, which sits in parentheses and may hold spaces.
+  std::istringstream fields(line.substr(line.rfind(')') + 2));
+  std::string field;
+  double ticks = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i >= 14) ticks += std::stod(field);  // user and system time
   }
-  return nanoseconds / 1e6;
+  return ticks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 int Start(char** command) {
@@ -182,8 +185,9 @@ int Keys(Window window, const KeyCode keys[2], int count) {
   }
   std::sort(latencies.begin(), latencies.end());
   const auto at = [&](double share) {
-    return latencies[std::min(latencies.size() - 1,
-                              static_cast<std::size_t>(share * static_cast<double>(latencies.size())))];
+    return latencies[std::min(
+        latencies.size() - 1,
+        static_cast<std::size_t>(share * static_cast<double>(latencies.size())))];
   };
   std::printf("%.2f %.2f\n", at(0.5), at(0.99));
   return 0;
