@@ -2,24 +2,30 @@
 # Installs the Debian packages that building and playing Zelkomi need, and with "test" also
 # what the test suite needs. Quick and silent when everything is already there: apt is only
 # asked about what is missing.
-# Usage: install-deps.sh [play|test]   (default: play)
+# Usage: install-deps.sh [play|test|bench]   (default: play; bench: the test packages and a
+# PulseAudio server for bench/side_by_side.sh)
 set -euo pipefail
 
 packages=(
   # toolchain
   g++ make cmake ninja-build pkg-config git ca-certificates
   # libraries, and what the game needs at run time
-  qt6-base-dev qt6-translations-l10n libsdl2-mixer-dev timgm6mb-soundfont fonts-ipafont-gothic
+  qt6-base-dev qt6-translations-l10n libsdl2-mixer-dev libfluidsynth-dev timgm6mb-soundfont
+  fonts-ipafont-gothic
+)
+test_packages=(
+  # GoogleTest for the unit tests; a real X server, a window manager, a key sender, the X
+  # tools the window tests use and ImageMagick's import for pictures of the windows
+  libgtest-dev libgmock-dev
+  xvfb xauth xdotool x11-utils x11-xserver-utils openbox imagemagick
+  # the X damage and test extensions' headers for the benchmark's watcher, built with the tests
+  libxdamage-dev libxtst-dev
 )
 case ${1:-play} in
   play) ;;
-  # GoogleTest for the unit tests; a real X server, a window manager, a key sender, the X
-  # tools the window tests use and ImageMagick's import for pictures of the windows
-  test)
-    packages+=(libgtest-dev libgmock-dev)
-    packages+=(xvfb xauth xdotool x11-utils x11-xserver-utils openbox imagemagick)
-    ;;
-  *) echo "usage: install-deps.sh [play|test]" >&2; exit 2 ;;
+  test) packages+=("${test_packages[@]}") ;;
+  bench) packages+=("${test_packages[@]}" pulseaudio) ;;
+  *) echo "usage: install-deps.sh [play|test|bench]" >&2; exit 2 ;;
 esac
 
 missing=()
