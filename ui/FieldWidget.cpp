@@ -63,6 +63,7 @@ void FieldWidget::UpdatePiece(const Piece& piece) {
 
 void FieldWidget::SetImage(game::Picture picture, const QPixmap& image) {
   Piece& piece = PieceOf(picture);
+  if (piece.image.cacheKey() == image.cacheKey()) return;  // a step without a turn
   UpdatePiece(piece);
   piece.image = image;
   UpdatePiece(piece);

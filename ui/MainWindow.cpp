@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <climits>
 #include <utility>
@@ -34,9 +35,19 @@ constexpr int kCountdownMs = 1000;
 constexpr int kBlastEndMs = 1200;
 constexpr int kBlinkMs = 200;
 
-QPixmap PlayerImage(game::Player player, game::Facing facing) {
-  return QPixmap(QString::fromLatin1(
-      assets::PlayerPicture(player == game::Player::Black, static_cast<int>(facing))));
+// The players' pictures, decoded once: a move shows one at every key press.
+const QPixmap& PlayerImage(game::Player player, game::Facing facing) {
+  static const auto images = [] {
+    std::array<std::array<QPixmap, 4>, 2> decoded;
+    for (int black = 0; black < 2; ++black) {
+      for (int index = 0; index < 4; ++index) {
+        decoded[static_cast<std::size_t>(black)][static_cast<std::size_t>(index)] =
+            QPixmap(QString::fromLatin1(assets::PlayerPicture(black == 1, index)));
+      }
+    }
+    return decoded;
+  }();
+  return images[player == game::Player::Black ? 1 : 0][static_cast<std::size_t>(facing)];
 }
 
 QTimer* MakeTimer(QObject* owner, const char* name, int intervalMs) {

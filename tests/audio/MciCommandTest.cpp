@@ -91,7 +91,13 @@ TEST(MciCommandTest, PieceReportsStoppedOnceItHasPlayedItsLength) {
   const std::uint64_t firstFrameSlack = 4096;
   const std::uint64_t atPlay = MixedFrames();
   ASSERT_EQ(Send("play \"short\" from 0"), kOk);
-  EXPECT_EQ(MusicTimeLeft("short"), std::chrono::milliseconds(2400));
+  // The whole piece is ahead, less what the mixer may have put out of it already.
+  const auto left = MusicTimeLeft("short");
+  const std::uint64_t mixedSincePlay = MixedFrames() - atPlay;
+  ASSERT_TRUE(left.has_value());
+  EXPECT_LE(*left, std::chrono::milliseconds(2400));
+  EXPECT_GE(*left, std::chrono::milliseconds((length - std::min(length, mixedSincePlay)) * 1000 /
+                                             static_cast<std::uint64_t>(kFrameRate)));
   bool stopped = false;
   int looks = 0;
   ASSERT_TRUE(WaitUntil(

@@ -2,10 +2,14 @@
 // time): set for the moment the device will report the tune stopped, at every start, and
 // stopped by a pause.
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "assets/audio/MidiWriter.h"
 #include "platform/Music.h"
@@ -85,16 +89,93 @@ TEST_F(MusicWatchTest, EnablingARunningWatchKeepsItsTime) {
   ExpectSetForTheRestOfTheTune();
 }
 
-// Once the tune has played out the watch asks its status and starts it again: a look or two
-// a tune (the mixer counts its frames a buffer at a time), not a look every few milliseconds.
+// Once the tune has played out the watch asks its status and starts it again, and is set
+// for the whole tune once more.
 TEST_F(MusicWatchTest, StartsTheTuneAgainAtItsEnd) {
   window_->Control().OnStartCommand();
   ASSERT_EQ(Plays(), 1);
   ASSERT_TRUE(ProcessEventsUntil([&] { return Plays() == 2; }));
   EXPECT_GE(Looks(), 1);
-  EXPECT_LE(Looks(), 3);
   ExpectSetForTheRestOfTheTune();
   window_->Control().OnStartCommand();  // pause: the watch stops
+  EXPECT_FALSE(Watch().isActive());
+}
+
+// The watch against a device whose answers the test chooses: what it is set for, when it
+// looks, and what it does with what it sees, whatever the machine's pace.
+class MusicWatchLogicTest : public ::testing::Test {
+ protected:
+  MusicWatchLogicTest() {
+    platform::MusicCommands device(
+        [this](std::string_view command, char* reply, std::size_t length) {
+          sent.emplace_back(command);
+          if (reply != nullptr) status.copy(reply, std::min(status.size(), length));
+          if (!playable) return 263;  // no piece under the alias
+          if (command.starts_with("play")) {  // the whole tune ahead again
+            status = "playing";
+            timeLeft = kTune;
+          }
+          return 0;
+        },
+        [this](std::string_view) { return timeLeft; });
+    window = std::make_unique<MainWindow>(settings, folder.path().toStdString() + "/",
+                                          std::move(device), [] {});
+  }
+
+  QTimer& Watch() const { return *window->findChild<QTimer*>(QStringLiteral("MusicWatch")); }
+  int Count(const std::string& command) const {
+    return static_cast<int>(std::ranges::count(sent, command));
+  }
+  int Looks() const { return Count("status \"midifile\" mode"); }
+  int Plays() const { return Count("play \"midifile\" from 0"); }
+  // Lets the watch's time run out, however long the machine takes to get there.
+  bool WatchFires() {
+    const int looks = Looks();
+    return ProcessEventsUntil([&] { return Looks() > looks; });
+  }
+
+  QTemporaryDir folder;
+  settings::SettingsRecord settings = settings::kDefaultSettings;
+  std::vector<std::string> sent;
+  static constexpr milliseconds kTune{300};
+  bool playable = true;
+  std::string status = "playing";
+  std::optional<milliseconds> timeLeft = kTune;
+  std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(MusicWatchLogicTest, LooksOnceAtTheEndAndStartsTheTuneAgain) {
+  window->Control().OnStartCommand();
+  EXPECT_EQ(Watch().interval(), 300);  // what the device had left
+  EXPECT_EQ(Looks(), 0);
+  status = "stopped";
+  timeLeft = milliseconds(0);
+  ASSERT_TRUE(WatchFires());
+  EXPECT_EQ(Looks(), 1);
+  EXPECT_EQ(Plays(), 2);
+  EXPECT_EQ(Watch().interval(), 300);  // set afresh for the whole tune
+}
+
+// The device's count moves a buffer at a time: a look that finds the tune still playing sets
+// the watch for what it has left, and a tune that played out without a restart (a result box
+// open, say) leaves the watch resting instead of looking again and again.
+TEST_F(MusicWatchLogicTest, ALookTooEarlyWaitsForTheRestAndAnEndWithoutRestartRests) {
+  window->Control().OnStartCommand();
+  timeLeft = milliseconds(25);  // still playing
+  ASSERT_TRUE(WatchFires());
+  EXPECT_EQ(Plays(), 1);
+  ASSERT_TRUE(Watch().isActive());
+  EXPECT_EQ(Watch().interval(), 25);
+  timeLeft = milliseconds(0);  // played out, but the status is not yet "stopped"
+  ASSERT_TRUE(WatchFires());
+  EXPECT_EQ(Plays(), 1);
+  EXPECT_FALSE(Watch().isActive());
+}
+
+TEST_F(MusicWatchLogicTest, NothingPlayingLeavesTheWatchResting) {
+  playable = false;
+  timeLeft = std::nullopt;
+  window->Control().OnStartCommand();
   EXPECT_FALSE(Watch().isActive());
 }
 
