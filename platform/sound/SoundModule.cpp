@@ -1,4 +1,6 @@
 // The sound module's one entry: the table of what it offers the game.
+#include <SDL_thread.h>
+
 #include "platform/SoundModuleApi.h"
 #include "platform/sound/BlastSounds.h"
 #include "platform/sound/OutputDevice.h"
@@ -9,19 +11,27 @@
 namespace zelkomi::platform::sound {
 namespace {
 
+// The game may start the sound, and load the synthesiser, from a thread that ends afterwards:
+// SDL's data for the thread goes with the work, as SDL never learns of its end.
+template <typename Result>
+Result WithThreadTidied(Result result) {
+  SDL_TLSCleanup();
+  return result;
+}
+
 StartResult Start() {
-  static const StartResult result = [] {
+  static const StartResult result = WithThreadTidied([] {
     QuietSoundLibraries();
     if (!StartOutput({.render = RenderTune, .sounding = TuneSounding}) || !ProbeOutput()) {
       return StartResult::NoAudioDevice;
     }
     return ChooseSoundFont() ? StartResult::Ready : StartResult::NoSoundFont;
-  }();
+  }());
   return result;
 }
 
 bool Prepare(const Preset* presets, std::size_t count) {
-  return PrepareSynthesiser(std::span(presets, count));
+  return WithThreadTidied(PrepareSynthesiser(std::span(presets, count)));
 }
 
 bool OutputOpen() {
