@@ -45,6 +45,7 @@ EOF
 HOME=$work/pulse XDG_RUNTIME_DIR=$work/pulse pulseaudio -n -F "$work/pulse/default.pa" \
   --exit-idle-time=-1 --daemonize=no --use-pid-file=no >"$work/pulse/log" 2>&1 &
 pulse_pid=$!
+disown "$pulse_pid" # no job-control notice when it is killed at the end
 poll_until 10 test -S "$work/pulse/socket" || { cat "$work/pulse/log" >&2; echo "PulseAudio did not start" >&2; exit 1; }
 
 # --- Measuring.
@@ -97,6 +98,19 @@ start_measured() {
   pids+=("$pid")
   record "${name}_first_paint_ms" "$first_paint"
   record "${name}_first_second_cpu_ms" "$first_second"
+}
+
+# More starts, in turns, for the start figures, which a busy moment of the machine sways most.
+measure_starts() {
+  local folder turn
+  folder=$(game_folder)
+  for turn in 1 2 3; do
+    start_measured game env SDL_AUDIODRIVER=dummy "$folder/zelkomi"
+    stop_program "$pid"
+    start_measured floor "$bin/floor_window"
+    stop_program "$pid"
+  done
+  rm -rf "$folder"
 }
 
 stop_program() {
@@ -175,6 +189,7 @@ measure_synthesiser() {
 
 for ((round = 1; round <= rounds; ++round)); do
   echo "round $round of $rounds" >&2
+  measure_starts
   if ((round % 2)); then
     measure_game
     measure_floor
