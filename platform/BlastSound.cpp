@@ -1,45 +1,45 @@
 #include "platform/BlastSound.h"
 
-#include <SDL_mixer.h>
+#include <sys/stat.h>
 
-#include <cstdint>
-#include <filesystem>
+#include <ctime>
 #include <map>
-#include <memory>
 #include <optional>
 
-#include "platform/AudioDevice.h"
+#include "diagnostics/Problem.h"
+#include "platform/MediaFile.h"
+#include "platform/SoundLibrary.h"
+#include "platform/WaveSize.h"
 
 namespace zelkomi::platform {
 namespace {
 
-struct ChunkDeleter {
-  void operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
-};
+constexpr std::string_view kWithoutIt = "the blast stays silent";
 
-// Enough to tell that a file has changed since it last failed to load.
+// Enough to tell that a file has changed since it last failed to load. Taken without opening
+// the file, so a named pipe under its name is only looked at.
 struct FileStamp {
-  std::filesystem::file_time_type written{};
-  std::uintmax_t size = 0;
   bool exists = false;
-  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+  mode_t kind = 0;
+  off_t size = 0;
+  std::timespec written{};
+  friend bool operator==(const FileStamp& a, const FileStamp& b) {
+    return a.exists == b.exists && a.kind == b.kind && a.size == b.size &&
+           a.written.tv_sec == b.written.tv_sec && a.written.tv_nsec == b.written.tv_nsec;
+  }
 };
 
 FileStamp StampOf(const std::string& path) {
-  std::error_code error;
-  FileStamp stamp;
-  stamp.written = std::filesystem::last_write_time(path, error);
-  if (error) return {};
-  stamp.size = std::filesystem::file_size(path, error);
-  if (error) return {};
-  stamp.exists = true;
-  return stamp;
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return {};
+  return {true, status.st_mode & S_IFMT, status.st_size, status.st_mtim};
 }
 
-// A sound decoded once and kept for the run. When decoding failed, the stamp of the file as
-// it was tried keeps a broken or missing file from being read again until it changes.
+// A sound decoded once and kept for the run (as the module's sound number). When decoding
+// failed, the stamp of the file as it was tried keeps a broken or missing file from being read
+// again until it changes.
 struct CachedSound {
-  std::unique_ptr<Mix_Chunk, ChunkDeleter> chunk;
+  std::optional<int> sound;
   FileStamp lastTried;
 };
 
@@ -48,22 +48,34 @@ std::map<std::string, CachedSound, std::less<>>& Cache() {
   return cache;
 }
 
-Mix_Chunk* DecodedSound(const std::string& path) {
-  const auto cached = Cache().find(path);
-  if (cached != Cache().end() && cached->second.chunk) return cached->second.chunk.get();
-  const FileStamp stamp = StampOf(path);
-  if (cached != Cache().end() && cached->second.lastTried == stamp) return nullptr;
-  CachedSound& entry = Cache()[path];
-  entry.chunk.reset(stamp.exists ? Mix_LoadWAV(path.c_str()) : nullptr);
-  entry.lastTried = stamp;
-  return entry.chunk.get();
-}
-
 }  // namespace
 
 void PlayBlastSound(const std::string& path) {
-  if (!AudioDeviceReady()) return;
-  if (Mix_Chunk* sound = DecodedSound(path)) Mix_PlayChannel(-1, sound, 0);
+  const sound::ModuleApi* module = Sound().module;
+  if (module == nullptr) return;
+  const auto cached = Cache().find(path);
+  if (cached != Cache().end() && cached->second.sound) {
+    module->playSound(*cached->second.sound);
+    return;
+  }
+  const FileStamp stamp = StampOf(path);
+  if (cached != Cache().end() && cached->second.lastTried == stamp) return;
+  CachedSound& entry = Cache()[path];
+  entry.lastTried = stamp;
+  if (!stamp.exists) return;
+  const auto bytes = ReadMediaFile(path, kLargestBlastFile, kWithoutIt);
+  if (!bytes) return;
+  const auto decodedBytes = DecodedWaveBytes(*bytes);
+  if (!decodedBytes) return;  // not a wave file, or its header lies: broken
+  if (*decodedBytes > kLargestDecodedBlast) {
+    diagnostics::ReportProblem(path + " holds more than " + std::to_string(kLargestDecodedBlast) +
+                               " bytes of sound; " + std::string(kWithoutIt));
+    return;
+  }
+  const int sound = module->loadSound(bytes->data(), bytes->size());
+  if (sound < 0) return;
+  entry.sound = sound;
+  module->playSound(sound);
 }
 
 }  // namespace zelkomi::platform

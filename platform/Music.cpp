@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/MciCommand.h"
+#include "platform/Sequencer.h"
 
 namespace zelkomi::platform {
 namespace {
@@ -21,7 +22,8 @@ char LowerAscii(char letter) {
 
 }  // namespace
 
-MusicCommands::MusicCommands(MciSender send) : send_(std::move(send)) {}
+MusicCommands::MusicCommands(MciSender send, TimeLeftQuery timeLeft)
+    : send_(std::move(send)), timeLeft_(std::move(timeLeft)) {}
 
 void MusicCommands::Open(std::string_view path, std::string_view alias) const {
   send_("open " + Quoted(path) + " type sequencer alias " + Quoted(alias), nullptr, 0);
@@ -51,6 +53,14 @@ bool MusicCommands::IsStopped(std::string_view alias) const {
   return head == "stopped";
 }
 
-MusicCommands MusicDevice() { return MusicCommands(MciSendString); }
+std::optional<std::chrono::milliseconds> MusicCommands::TimeLeft(std::string_view alias) const {
+  return timeLeft_ ? timeLeft_(alias) : std::nullopt;
+}
+
+std::optional<std::chrono::milliseconds> MusicTimeLeft(std::string_view alias) {
+  return sequencer::TimeLeft(alias);
+}
+
+MusicCommands MusicDevice() { return MusicCommands(MciSendString, MusicTimeLeft); }
 
 }  // namespace zelkomi::platform

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,10 +20,17 @@ inline constexpr std::size_t kStatusReplyLength = 256;
 using MciSender =
     std::function<int(std::string_view command, char* reply, std::size_t replyLength)>;
 
+// How long the piece under an alias plays on before the device reports it stopped; nothing
+// when nothing plays under that alias since a start, or the device cannot tell.
+using TimeLeftQuery =
+    std::function<std::optional<std::chrono::milliseconds>(std::string_view alias)>;
+
 // The music operations. Each builds one command text and sends it; results are not looked at.
+// Beside them, the device is asked how long the piece has left, so a watch can wait for its
+// end instead of asking for its status over and over.
 class MusicCommands {
  public:
-  explicit MusicCommands(MciSender send);
+  explicit MusicCommands(MciSender send, TimeLeftQuery timeLeft = {});
 
   void Open(std::string_view path, std::string_view alias) const;
   void PlayFromStart(std::string_view alias) const;
@@ -31,10 +40,15 @@ class MusicCommands {
   std::string StatusMode(std::string_view alias) const;
   // True when the device reports "stopped" (in any case); false also when the query failed.
   bool IsStopped(std::string_view alias) const;
+  std::optional<std::chrono::milliseconds> TimeLeft(std::string_view alias) const;
 
  private:
   MciSender send_;
+  TimeLeftQuery timeLeft_;
 };
+
+// What the real music device has left to play of the piece under an alias.
+std::optional<std::chrono::milliseconds> MusicTimeLeft(std::string_view alias);
 
 // The same operations through the real music device (MciSendString).
 MusicCommands MusicDevice();

@@ -1,31 +1,27 @@
 #include "platform/Sequencer.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
+#include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <map>
-#include <memory>
 #include <optional>
 #include <vector>
 
-#include "platform/AudioDevice.h"
+#include "platform/MediaFile.h"
 #include "platform/MidiLength.h"
+#include "platform/MidiPresets.h"
+#include "platform/SoundLibrary.h"
 
 namespace zelkomi::platform::sequencer {
 namespace {
 
-struct MusicDeleter {
-  void operator()(Mix_Music* music) const { Mix_FreeMusic(music); }
-};
-
 struct Piece {
-  // The mixer reads the piece from these bytes, so they outlive `music` (declared first).
+  // Kept until the synthesiser has its copy: with the sound's work held back, that is after
+  // the open.
   std::vector<std::uint8_t> bytes;
-  std::unique_ptr<Mix_Music, MusicDeleter> music;
   std::uint64_t lengthFrames = 0;
-  std::optional<std::uint64_t> startFrame;  // set while this piece is the one playing
+  std::vector<sound::Preset> presets;  // what the synthesiser needs of its soundfont for it
+  std::optional<int> tune;             // the synthesiser's number for it
+  bool started = false;  // played, and neither stopped nor overtaken by another piece since
 };
 
 std::map<std::string, Piece, std::less<>>& Pieces() {
@@ -36,84 +32,130 @@ std::map<std::string, Piece, std::less<>>& Pieces() {
 // Far beyond any tune; a larger file under the music's name is not read into memory.
 constexpr std::size_t kLargestMidiFile = 16 * 1024 * 1024;
 
-// Plain C reading: a folder or an unreadable file is a failure to report, not an exception.
-std::optional<std::vector<std::uint8_t>> ReadMidiFile(const std::string& path) {
-  const std::unique_ptr<std::FILE, decltype(&std::fclose)> file(std::fopen(path.c_str(), "rb"),
-                                                                &std::fclose);
-  if (!file) return std::nullopt;
-  std::vector<std::uint8_t> bytes;
-  std::uint8_t block[8192];
-  std::size_t count = 0;
-  while ((count = std::fread(block, 1, sizeof block, file.get())) > 0) {
-    bytes.insert(bytes.end(), block, block + count);
-    if (bytes.size() > kLargestMidiFile) return std::nullopt;
-  }
-  if (std::ferror(file.get()) != 0) return std::nullopt;
-  return bytes;
-}
-
 Piece* Find(std::string_view alias) {
   const auto found = Pieces().find(alias);
   return found == Pieces().end() ? nullptr : &found->second;
+}
+
+// The piece with the sound ready for it, waiting for the sound's work when it runs. Without
+// sound every piece goes, so every command on it fails from then on.
+struct ReadyPiece {
+  Piece* piece = nullptr;
+  const sound::ModuleApi* module = nullptr;
+};
+ReadyPiece Ready(std::string_view alias) {
+  if (Find(alias) == nullptr) return {};
+  const sound::ModuleApi* module = Sound().module;
+  if (module == nullptr) {
+    Pieces().clear();
+    return {};
+  }
+  Piece* piece = Find(alias);
+  if (!piece->tune) {
+    const bool prepared = module->prepareSynthesiser(piece->presets.data(), piece->presets.size());
+    const int tune = prepared ? module->openTune(piece->bytes.data(), piece->bytes.size()) : -1;
+    if (tune < 0) {
+      Pieces().erase(Pieces().find(alias));
+      return {};
+    }
+    piece->tune = tune;
+    piece->bytes = {};
+  }
+  return {piece, module};
+}
+
+MciError MissingSound(sound::StartResult result) {
+  return result == sound::StartResult::NoSoundFont ? MciError::NoSoundFont
+                                                   : MciError::NoAudioDevice;
 }
 
 }  // namespace
 
 MciError Open(const std::string& path, const std::string& alias) {
   if (Find(alias) != nullptr) return MciError::AliasInUse;
-  if (!AudioDeviceReady()) return MciError::NoAudioDevice;
-  if (!SoundFontReady()) return MciError::NoSoundFont;
-
-  // One read serves both the length and the mixer, so they describe the same piece.
-  auto bytes = ReadMidiFile(path);
+  // Unless the sound's work is held back, the open needs it and does it now.
+  const bool heldBack = SoundWorkPending();
+  if (!heldBack) {
+    const StartedSound sound = Sound();
+    if (sound.module == nullptr) return MissingSound(sound.result);
+  }
+  // One read serves both the length and the synthesiser, so they describe the same piece.
+  auto bytes = ReadMediaFile(path, kLargestMidiFile, "playing without music");
   if (!bytes) return MciError::CannotOpenFile;
   const auto playingTime = MidiPlayingTime(*bytes);
   if (!playingTime) return MciError::CannotOpenFile;
 
   Piece piece;
+  piece.presets = MidiPresets(*bytes);
   piece.bytes = std::move(*bytes);
-  SDL_RWops* source = SDL_RWFromConstMem(piece.bytes.data(), static_cast<int>(piece.bytes.size()));
-  piece.music.reset(Mix_LoadMUS_RW(source, 1));
-  if (!piece.music) return MciError::CannotOpenFile;
   piece.lengthFrames = static_cast<std::uint64_t>(playingTime->count()) *
-                       static_cast<std::uint64_t>(AudioFrameRate()) / 1'000'000u;
+                       static_cast<std::uint64_t>(sound::kFrameRate) / 1'000'000u;
+  if (heldBack) PrepareSoundFor(piece.presets);
   Pieces().emplace(alias, std::move(piece));
+  if (!heldBack && !Ready(alias).piece) return MciError::CannotOpenFile;
   return MciError::None;
 }
 
 MciError PlayFromStart(std::string_view alias) {
-  Piece* piece = Find(alias);
-  if (piece == nullptr) return MciError::UnknownAlias;
+  const ReadyPiece ready = Ready(alias);
+  if (ready.piece == nullptr) return MciError::UnknownAlias;
   // Playing always starts at the beginning, also over the same piece still playing.
-  if (Mix_PlayMusic(piece->music.get(), 1) != 0) return MciError::CannotPlay;
-  for (auto& entry : Pieces()) entry.second.startFrame.reset();
-  piece->startFrame = MixedFrames();
+  if (!ready.module->playTune(*ready.piece->tune)) return MciError::CannotPlay;
+  for (auto& entry : Pieces()) entry.second.started = false;
+  ready.piece->started = true;
   return MciError::None;
 }
 
 MciError Stop(std::string_view alias) {
-  Piece* piece = Find(alias);
-  if (piece == nullptr) return MciError::UnknownAlias;
-  if (piece->startFrame) {
-    Mix_HaltMusic();
-    piece->startFrame.reset();
+  const ReadyPiece ready = Ready(alias);
+  if (ready.piece == nullptr) return MciError::UnknownAlias;
+  if (ready.piece->started) {
+    ready.module->stopTune(*ready.piece->tune);
+    ready.piece->started = false;
   }
   return MciError::None;
 }
 
 MciError Close(std::string_view alias) {
-  const auto found = Pieces().find(alias);
-  if (found == Pieces().end()) return MciError::UnknownAlias;
-  Pieces().erase(found);  // freeing the music halts it if it plays
+  const ReadyPiece ready = Ready(alias);
+  if (ready.piece == nullptr) return MciError::UnknownAlias;
+  ready.module->closeTune(*ready.piece->tune);  // stops it if it plays
+  Pieces().erase(Pieces().find(alias));
   return MciError::None;
 }
 
+namespace {
+
+// Frames the piece has yet to play before it counts as stopped; nothing when it is not
+// playing since a start.
+std::optional<std::uint64_t> FramesLeft(const ReadyPiece& ready) {
+  if (!ready.piece->started) return std::nullopt;
+  const sound::TuneProgress progress = ready.module->tuneProgress(*ready.piece->tune);
+  // The synthesiser may stop before the piece's length (a file whose last events it drops).
+  if (!progress.sounding) return 0;
+  const std::uint64_t played = progress.begun ? progress.frames : 0;
+  return played < ready.piece->lengthFrames ? ready.piece->lengthFrames - played : 0;
+}
+
+}  // namespace
+
 std::optional<Mode> Status(std::string_view alias) {
-  const Piece* piece = Find(alias);
-  if (piece == nullptr) return std::nullopt;
-  const bool sounding = piece->startFrame && Mix_PlayingMusic() != 0 &&
-                        MixedFrames() - *piece->startFrame < piece->lengthFrames;
-  return sounding ? Mode::Playing : Mode::Stopped;
+  const ReadyPiece ready = Ready(alias);
+  if (ready.piece == nullptr) return std::nullopt;
+  const auto left = FramesLeft(ready);
+  return left && *left > 0 ? Mode::Playing : Mode::Stopped;
+}
+
+std::optional<std::chrono::milliseconds> TimeLeft(std::string_view alias) {
+  const ReadyPiece ready = Ready(alias);
+  if (ready.piece == nullptr) return std::nullopt;
+  auto left = FramesLeft(ready);
+  if (!left) return std::nullopt;
+  // The mixer's count moves a buffer at a time: a piece that still plays does so at least
+  // until the next buffer.
+  if (*left > 0) left = std::max<std::uint64_t>(*left, sound::kBufferFrames);
+  // Rounded up: a watch set for it finds the piece at its end, not a frame before.
+  return std::chrono::milliseconds((*left * 1000 + sound::kFrameRate - 1) / sound::kFrameRate);
 }
 
 }  // namespace zelkomi::platform::sequencer

@@ -55,19 +55,31 @@ const FieldWidget::Piece& FieldWidget::PieceOf(game::Picture picture) const {
   return pieces_[IndexOf(picture)];
 }
 
+// Only the cells a piece leaves and takes are drawn again: a move reaches the screen as two
+// cells, not as the whole field.
+void FieldWidget::UpdatePiece(const Piece& piece) {
+  update(QRectF(piece.topLeft, piece.image.size()).toAlignedRect());
+}
+
 void FieldWidget::SetImage(game::Picture picture, const QPixmap& image) {
-  PieceOf(picture).image = image;
-  update();
+  Piece& piece = PieceOf(picture);
+  if (piece.image.cacheKey() == image.cacheKey()) return;  // a step without a turn
+  UpdatePiece(piece);
+  piece.image = image;
+  UpdatePiece(piece);
 }
 
 void FieldWidget::MovePicture(game::Picture picture, QPointF topLeftPixels) {
-  PieceOf(picture).topLeft = topLeftPixels;
-  update();
+  Piece& piece = PieceOf(picture);
+  UpdatePiece(piece);
+  piece.topLeft = topLeftPixels;
+  UpdatePiece(piece);
 }
 
 void FieldWidget::SetPictureVisible(game::Picture picture, bool visible) {
-  PieceOf(picture).visible = visible;
-  update();
+  Piece& piece = PieceOf(picture);
+  piece.visible = visible;
+  UpdatePiece(piece);
 }
 
 bool FieldWidget::IsPictureVisible(game::Picture picture) const { return PieceOf(picture).visible; }

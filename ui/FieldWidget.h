@@ -65,6 +65,7 @@ class FieldWidget : public QWidget {
   };
   Piece& PieceOf(game::Picture picture);
   const Piece& PieceOf(game::Picture picture) const;
+  void UpdatePiece(const Piece& piece);
 
   std::array<Piece, 3> pieces_;
   struct BarRects {

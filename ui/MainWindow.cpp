@@ -11,6 +11,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <climits>
 #include <utility>
 
 #include "assets/pictures/Pictures.h"
@@ -33,13 +37,20 @@ namespace {
 constexpr int kCountdownMs = 1000;
 constexpr int kBlastEndMs = 1200;
 constexpr int kBlinkMs = 200;
-// The tune is checked twenty times a second while a game runs, so a restart leaves no gap
-// a player hears.
-constexpr int kMusicWatchMs = 50;
 
-QPixmap PlayerImage(game::Player player, game::Facing facing) {
-  return QPixmap(QString::fromLatin1(
-      assets::PlayerPicture(player == game::Player::Black, static_cast<int>(facing))));
+// The players' pictures, decoded once: a move shows one at every key press.
+const QPixmap& PlayerImage(game::Player player, game::Facing facing) {
+  static const auto images = [] {
+    std::array<std::array<QPixmap, 4>, 2> decoded;
+    for (int black = 0; black < 2; ++black) {
+      for (int index = 0; index < 4; ++index) {
+        decoded[static_cast<std::size_t>(black)][static_cast<std::size_t>(index)] =
+            QPixmap(QString::fromLatin1(assets::PlayerPicture(black == 1, index)));
+      }
+    }
+    return decoded;
+  }();
+  return images[player == game::Player::Black ? 1 : 0][static_cast<std::size_t>(facing)];
 }
 
 QTimer* MakeTimer(QObject* owner, const char* name, int intervalMs) {
@@ -123,11 +134,20 @@ void MainWindow::BuildTimers() {
   countdown_ = MakeTimer(this, "Timer1", kCountdownMs);
   blastEnd_ = MakeTimer(this, "TimerFosk", kBlastEndMs);
   blink_ = MakeTimer(this, "TimerBlink", kBlinkMs);
-  musicWatch_ = MakeTimer(this, "MusicWatch", kMusicWatchMs);
+  // Set for the moment the tune has played out, rather than asking for its status again and
+  // again: the main thread wakes once a tune.
+  musicWatch_ = MakeTimer(this, "MusicWatch", 0);
+  musicWatch_->setSingleShot(true);
   connect(countdown_, &QTimer::timeout, this, [this] { control_->OnCountdownTick(); });
   connect(blastEnd_, &QTimer::timeout, this, [this] { control_->OnBlastEndTick(); });
   connect(blink_, &QTimer::timeout, this, [this] { control_->OnBlinkTick(); });
-  connect(musicWatch_, &QTimer::timeout, this, [this] { control_->OnMusicWatchTick(); });
+  connect(musicWatch_, &QTimer::timeout, this, [this] {
+    control_->OnMusicWatchTick();
+    // The mixer counts its frames a buffer at a time, so the watch may come a little before
+    // the end: it waits for the rest. A tune that has played out and was not started again
+    // leaves it resting until the next start.
+    if (musicWatchOn_ && !musicWatch_->isActive()) WatchMusic(WhenPlayedOut::Rest);
+  });
   blink_->start();
 }
 
@@ -195,15 +215,33 @@ bool MainWindow::AnswerResultBox() {
 }
 
 void MainWindow::SetTimerEnabled(game::Timer timer, bool enabled) {
+  if (timer == game::Timer::MusicWatch) musicWatchOn_ = enabled;
   QTimer& target = TimerOf(timer);
   if (!enabled) {
     target.stop();
+  } else if (timer == game::Timer::MusicWatch) {
+    if (!target.isActive()) WatchMusic(WhenPlayedOut::Fire);  // a running watch keeps its time
   } else if (!target.isActive()) {
     target.start();  // a running timer keeps its count
   }
 }
 
-void MainWindow::MusicPlayFromStart() { music_.PlayFromStart(platform::kMusicAlias); }
+void MainWindow::MusicPlayFromStart() {
+  music_.PlayFromStart(platform::kMusicAlias);
+  // The piece's time counts afresh.
+  if (musicWatchOn_) WatchMusic(WhenPlayedOut::Fire);
+}
+
+void MainWindow::WatchMusic(WhenPlayedOut playedOut) {
+  const auto left = music_.TimeLeft(platform::kMusicAlias);
+  // Nothing plays, so there is no end to wait for.
+  if (!left || (left->count() == 0 && playedOut == WhenPlayedOut::Rest)) {
+    musicWatch_->stop();
+    return;
+  }
+  musicWatch_->start(
+      static_cast<int>(std::min<std::chrono::milliseconds::rep>(left->count(), INT_MAX)));
+}
 
 void MainWindow::MusicStop() { music_.Stop(platform::kMusicAlias); }
 

@@ -76,6 +76,10 @@ class MainWindow : public QMainWindow, public game::GameView {
   void BuildTimers();
   QTimer& TimerOf(game::Timer timer) const;
   bool AnswerResultBox();
+  // Sets the music watch for the moment the device will report the piece stopped. A piece
+  // that has played out already fires the watch at once, or leaves it resting.
+  enum class WhenPlayedOut { Fire, Rest };
+  void WatchMusic(WhenPlayedOut playedOut);
 
   settings::SettingsRecord& settings_;
   std::string mediaFolder_;
@@ -90,6 +94,7 @@ class MainWindow : public QMainWindow, public game::GameView {
   QTimer* blastEnd_ = nullptr;
   QTimer* blink_ = nullptr;
   QTimer* musicWatch_ = nullptr;
+  bool musicWatchOn_ = false;  // as the game asked: only while a game runs
   std::unique_ptr<game::GameControl> control_;
   std::unique_ptr<PlayerInput> input_;
   QMessageBox* resultBox_ = nullptr;  // while one is open

@@ -9,14 +9,18 @@
 #include <string>
 
 #include "diagnostics/LeakCheck.h"
+#include "diagnostics/StandardDescriptors.h"
 #include "platform/MediaFolder.h"
 #include "platform/Music.h"
+#include "platform/SoundLibrary.h"
 #include "settings/AppFolder.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsPlace.h"
 #include "settings/SettingsRecord.h"
 #include "ui/CentreOnScreen.h"
 #include "ui/CommandLine.h"
+#include "ui/FieldWidget.h"
+#include "ui/FirstPaint.h"
 #include "ui/InterfaceFont.h"
 #include "ui/MainWindow.h"
 #include "ui/MenuStyle.h"
@@ -65,10 +69,14 @@ std::string UserSettingsFolder() {
 int RunGame(int& argc, char** argv) {
   // --help and --version answer without a display.
   if (const auto status = AnswerCommandLine(argc, argv)) return *status;
+  // Started with standard error closed, the X connection would take its number.
+  diagnostics::FillClosedStandardDescriptors();
   // A display that goes away mid-write (the end of the X server at a logout) must not kill
   // the process with SIGPIPE before the settings are saved: the toolkit then ends it itself.
   std::signal(SIGPIPE, SIG_IGN);
   const auto app = StartToolkitOrExit(argc, argv);
+  // Before any file is read, so a signal during a slow start still closes and saves.
+  SignalCloser closeOnSignal;
   // Docks and task bars match the window to its desktop entry by this name.
   QGuiApplication::setDesktopFileName(QStringLiteral(ZELKOMI_APP_ID));
   QApplication::setStyle(new MenuStyle);
@@ -83,9 +91,13 @@ int RunGame(int& argc, char** argv) {
   // saves and ends the process without running this.
   std::atexit(SaveSession);
   const std::string mediaFolder = platform::MediaFolder(session.appFolder);
+  // The music's open only reads the tune; the audio libraries, the device and the synthesiser
+  // come once the window has shown itself, and a command that needs them waits for them.
+  platform::DeferSound();
   MainWindow window(session.record, mediaFolder, platform::MusicDevice(), SaveSettingsAndQuit);
+  closeOnSignal.CloseOnSignal(window);
   CentreOnScreen(window);
-  const SignalCloser closeOnSignal(window);
+  AfterFirstPaint(window.Field(), platform::BeginDeferredSound);
   window.show();
   return QApplication::exec();
 }

@@ -29,7 +29,7 @@ extern "C" void OnTerminatingSignal(int) {
 
 }  // namespace
 
-SignalCloser::SignalCloser(QWidget& window) : window_(window) {
+SignalCloser::SignalCloser() {
   if (::pipe2(pipe_.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
     diagnostics::ReportProblem(std::string("no pipe for signals (") + std::strerror(errno) +
                                "); SIGTERM will not save the settings");
@@ -56,11 +56,21 @@ SignalCloser::~SignalCloser() {
   ::close(pipe_[1]);
 }
 
+void SignalCloser::CloseOnSignal(QWidget& window) {
+  window_ = &window;
+  if (notifier_ != nullptr) notifier_->setEnabled(true);
+}
+
 void SignalCloser::OnPipeReadable() {
+  if (window_ == nullptr) {
+    // Nothing to close yet: the byte waits in the pipe for the window.
+    notifier_->setEnabled(false);
+    return;
+  }
   char drain[64];
   while (::read(pipe_[0], drain, sizeof drain) > 0) {
   }
-  window_.close();
+  window_->close();
 }
 
 }  // namespace zelkomi::ui

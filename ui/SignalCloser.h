@@ -11,11 +11,16 @@ namespace zelkomi::ui {
 
 // Turns SIGTERM, SIGINT and SIGHUP (logout, Ctrl+C, kill) into a close of the window, so the
 // settings are saved as on any other close. The handler only writes a byte into a pipe; the
-// close itself runs on the window's thread when the event loop reads it.
+// close itself runs on the window's thread when the event loop reads it. Made before the
+// window and before anything reads a file, so a signal during a slow start waits for the
+// window to close instead of ending the process unsaved.
 class SignalCloser : public QObject {
  public:
-  explicit SignalCloser(QWidget& window);
+  SignalCloser();
   ~SignalCloser() override;  // gives the signals back their earlier handlers
+
+  // The window a signal closes; a signal that came before it is served once it is named.
+  void CloseOnSignal(QWidget& window);
 
   SignalCloser(const SignalCloser&) = delete;
   SignalCloser& operator=(const SignalCloser&) = delete;
@@ -25,7 +30,7 @@ class SignalCloser : public QObject {
  private:
   void OnPipeReadable();
 
-  QWidget& window_;
+  QWidget* window_ = nullptr;
   std::array<int, 2> pipe_{-1, -1};
   QSocketNotifier* notifier_ = nullptr;
   std::array<struct sigaction, kSignals.size()> previous_{};

@@ -1,16 +1,22 @@
 #pragma once
 
 #include <SDL_mixer.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "assets/audio/MidiWriter.h"
@@ -30,6 +36,44 @@ using zelkomi::testsupport::ReadBytes;
 using zelkomi::testsupport::TempFolder;
 using zelkomi::testsupport::Utf8;
 using zelkomi::testsupport::WriteBytes;
+
+inline constexpr double kFrameRate = 44100;
+inline std::uint64_t Frames(double seconds) {
+  return static_cast<std::uint64_t>(seconds * kFrameRate);
+}
+
+// Waits for a condition that another thread brings about; the deadline only bounds the wait.
+inline bool WaitUntil(const std::function<bool()>& condition,
+                      std::chrono::seconds limit = std::chrono::seconds(10)) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+// A named pipe in a test's folder. Opening it to read waits for a writer; Unblock lets such an
+// open (and the read after it, which then meets the end) return, so a faulty test still ends.
+class NamedPipe {
+ public:
+  explicit NamedPipe(std::filesystem::path path) : path_(std::move(path)) {
+    EXPECT_EQ(::mkfifo(path_.c_str(), 0600), 0) << path_;
+  }
+  const std::filesystem::path& Path() const { return path_; }
+  void Unblock() const {
+    const int writer = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) ::close(writer);
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Lines written on stderr, counted by their ends.
+inline std::size_t LineCount(const std::string& text) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
 
 // A short piece of square-lead notes at 100 beats a minute: four eighths and a half note,
 // 2.4 s in all. The tempo is not the MIDI default, so a length read without it is wrong.

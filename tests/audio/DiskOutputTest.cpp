@@ -12,81 +12,72 @@
 
 #include "platform/BlastSound.h"
 #include "platform/Music.h"
+#include "platform/SoundLibrary.h"
 #include "tests/audio/AudioTestSupport.h"
 
 // Listens to what the game plays: SDL's disk driver writes every mixed frame into a file
-// (16-bit stereo at 44.1 kHz), in real time. The file's size tells how far the output has got.
+// (16-bit stereo at 44.1 kHz), in real time. The device opens only while something sounds,
+// and each opening writes its file afresh: every test names a file of its own before it plays.
 namespace zelkomi::platform {
 namespace {
 
 using namespace testsupport;
 using namespace std::chrono_literals;
 
-constexpr double kFrameRate = 44100;
 constexpr std::uintmax_t kBytesPerFrame = 4;
 
-std::filesystem::path& DiskFile() {
-  static std::filesystem::path file;
-  return file;
-}
-
-// Gives the process its own output file before the device opens on first need.
-class DiskDriverEnvironment : public ::testing::Environment {
- public:
+class DiskOutputTest : public ::testing::Test {
+ protected:
   void SetUp() override {
     const char* driver = std::getenv("SDL_AUDIODRIVER");
     ASSERT_TRUE(driver != nullptr && std::string(driver) == "disk")
         << "run these tests with SDL_AUDIODRIVER=disk (ctest does)";
-    DiskFile() = folder_.Path() / "output.raw";
+    // The device of an earlier test shuts after its silence.
+    ASSERT_TRUE(WaitUntil([] { return !AudioOutputOpen(); }));
     setenv("SDL_DISKAUDIOFILE", DiskFile().c_str(), 1);
   }
 
- private:
+  std::filesystem::path DiskFile() const { return folder_.Path() / "output.raw"; }
+
+  std::uint64_t FramesWritten() const {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(DiskFile(), error);
+    return error ? 0 : size / kBytesPerFrame;
+  }
+
+  void WaitForFrame(std::uint64_t frame) const {
+    ASSERT_TRUE(WaitUntil([&] { return FramesWritten() >= frame; }))
+        << "the disk driver stopped writing";
+  }
+
+  // Root mean square of both channels over [first, first + count), 1.0 being full scale.
+  double Rms(std::uint64_t first, std::uint64_t count) const {
+    std::ifstream file(DiskFile(), std::ios::binary);
+    file.seekg(static_cast<std::streamoff>(first * kBytesPerFrame));
+    std::vector<std::int16_t> samples(count * 2);
+    file.read(reinterpret_cast<char*>(samples.data()),
+              static_cast<std::streamsize>(samples.size() * sizeof(std::int16_t)));
+    double sum = 0;
+    for (const std::int16_t sample : samples) sum += static_cast<double>(sample) * sample;
+    return std::sqrt(sum / static_cast<double>(samples.size())) / 32768.0;
+  }
+
+  // The end of the last 10 ms stretch after `from` that is louder than -60 dB.
+  std::uint64_t AudibleEnd(std::uint64_t from, std::uint64_t to) const {
+    const std::uint64_t window = Frames(0.01);
+    std::uint64_t end = from;
+    for (std::uint64_t at = from; at + window <= to; at += window) {
+      if (Rms(at, window) > 0.001) end = at + window;
+    }
+    return end;
+  }
+
   TempFolder folder_;
 };
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new DiskDriverEnvironment);
-
-std::uint64_t FramesWritten() {
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(DiskFile(), error);
-  return error ? 0 : size / kBytesPerFrame;
-}
-
-std::uint64_t Frames(double seconds) { return static_cast<std::uint64_t>(seconds * kFrameRate); }
-
-void WaitForFrame(std::uint64_t frame) {
-  const auto deadline = std::chrono::steady_clock::now() + 10s;
-  while (FramesWritten() < frame && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(5ms);
-  }
-  ASSERT_GE(FramesWritten(), frame) << "the disk driver stopped writing";
-}
-
-// Root mean square of both channels over [first, first + count), 1.0 being full scale.
-double Rms(std::uint64_t first, std::uint64_t count) {
-  std::ifstream file(DiskFile(), std::ios::binary);
-  file.seekg(static_cast<std::streamoff>(first * kBytesPerFrame));
-  std::vector<std::int16_t> samples(count * 2);
-  file.read(reinterpret_cast<char*>(samples.data()),
-            static_cast<std::streamsize>(samples.size() * sizeof(std::int16_t)));
-  double sum = 0;
-  for (const std::int16_t sample : samples) sum += static_cast<double>(sample) * sample;
-  return std::sqrt(sum / static_cast<double>(samples.size())) / 32768.0;
-}
-
-// The end of the last 10 ms stretch after `from` that is louder than -60 dB.
-std::uint64_t AudibleEnd(std::uint64_t from, std::uint64_t to) {
-  const std::uint64_t window = Frames(0.01);
-  std::uint64_t end = from;
-  for (std::uint64_t at = from; at + window <= to; at += window) {
-    if (Rms(at, window) > 0.001) end = at + window;
-  }
-  return end;
-}
 
 std::string Tune() { return Utf8(MediaFolder() / kMusicFileName); }
 
-TEST(DiskOutputTest, TheTuneIsHeard) {
+TEST_F(DiskOutputTest, TheTuneIsHeard) {
   MusicDevice().Open(Tune(), kMusicAlias);
   const std::uint64_t start = FramesWritten();
   MusicDevice().PlayFromStart(kMusicAlias);
@@ -96,7 +87,7 @@ TEST(DiskOutputTest, TheTuneIsHeard) {
   MusicDevice().Close(kMusicAlias);
 }
 
-TEST(DiskOutputTest, BlastsAreMixedOverTheMusic) {
+TEST_F(DiskOutputTest, BlastsAreMixedOverTheMusic) {
   MusicDevice().Open(Tune(), kMusicAlias);
   MusicDevice().PlayFromStart(kMusicAlias);
   WaitForFrame(FramesWritten() + Frames(1.5));
@@ -118,7 +109,7 @@ TEST(DiskOutputTest, BlastsAreMixedOverTheMusic) {
 
 // The game restarts the piece as soon as the device reports it stopped; a late report is a
 // silent gap in the loop.
-TEST(DiskOutputTest, ReportsStoppedWithinAQuarterSecondOfTheAudibleEnd) {
+TEST_F(DiskOutputTest, ReportsStoppedWithinAQuarterSecondOfTheAudibleEnd) {
   TempFolder folder;
   WriteBytes(folder.Path() / "short.mid", ShortPiece());
   MusicDevice().Open(Utf8(folder.Path() / "short.mid"), kMusicAlias);
@@ -128,12 +119,8 @@ TEST(DiskOutputTest, ReportsStoppedWithinAQuarterSecondOfTheAudibleEnd) {
   const std::uint64_t start = FramesWritten();
   MusicDevice().PlayFromStart(kMusicAlias);
 
-  const auto deadline = std::chrono::steady_clock::now() + 6s;
-  while (!MusicDevice().IsStopped(kMusicAlias) && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(2ms);
-  }
+  ASSERT_TRUE(WaitUntil([] { return MusicDevice().IsStopped(kMusicAlias); }));
   const std::uint64_t stopped = FramesWritten();
-  ASSERT_TRUE(MusicDevice().IsStopped(kMusicAlias));
   WaitForFrame(stopped + Frames(1.0));
   const std::uint64_t audibleEnd = AudibleEnd(start, stopped + Frames(1.0));
 

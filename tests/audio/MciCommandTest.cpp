@@ -3,11 +3,12 @@
 #include <array>
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <string>
-#include <thread>
 
 #include "platform/MciCommand.h"
 #include "platform/Music.h"
+#include "platform/SoundLibrary.h"
 #include "tests/audio/AudioTestSupport.h"
 
 // The command interpreter on the real SDL_mixer backend, with SDL's silent dummy driver.
@@ -74,6 +75,10 @@ TEST(MciCommandTest, MusicOperationsDriveTheRealDevice) {
   EXPECT_EQ(MusicStatusReply(), std::string(256, '\0'));
 }
 
+// Counted in the frames the mixer puts out, as the game counts them, so a busy machine changes
+// nothing: each look at the status lies between two readings of the mixer's count, and it
+// reads "playing" only before the piece's 2.4 s have gone out since the play, "stopped" only
+// after.
 TEST(MciCommandTest, PieceReportsStoppedOnceItHasPlayedItsLength) {
   TempFolder folder;
   WriteBytes(folder.Path() / "short.mid", ShortPiece());
@@ -81,14 +86,81 @@ TEST(MciCommandTest, PieceReportsStoppedOnceItHasPlayedItsLength) {
   // A second open under the same alias fails and keeps the first piece.
   EXPECT_EQ(OpenCommand(Tune(), "short"), static_cast<int>(MciError::AliasInUse));
 
+  const std::uint64_t length = Frames(kShortPieceSeconds);
+  // The mixer may be a buffer or two into its output when the play comes.
+  const std::uint64_t firstFrameSlack = 4096;
+  const std::uint64_t atPlay = MixedFrames();
   ASSERT_EQ(Send("play \"short\" from 0"), kOk);
-  const auto start = std::chrono::steady_clock::now();
-  while (QueryStatus("short").mode == "playing" && std::chrono::steady_clock::now() - start < 5s) {
-    std::this_thread::sleep_for(5ms);
-  }
-  const std::chrono::duration<double> played = std::chrono::steady_clock::now() - start;
-  EXPECT_NEAR(played.count(), kShortPieceSeconds, 0.3);
+  // The whole piece is ahead, less what the mixer may have put out of it already.
+  const auto left = MusicTimeLeft("short");
+  const std::uint64_t mixedSincePlay = MixedFrames() - atPlay;
+  ASSERT_TRUE(left.has_value());
+  EXPECT_LE(*left, std::chrono::milliseconds(2400));
+  EXPECT_GE(*left, std::chrono::milliseconds((length - std::min(length, mixedSincePlay)) * 1000 /
+                                             static_cast<std::uint64_t>(kFrameRate)));
+  bool stopped = false;
+  int looks = 0;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const std::uint64_t before = MixedFrames();
+        const Status status = QueryStatus("short");
+        const std::uint64_t after = MixedFrames();
+        ++looks;
+        if (status.mode == "playing") {
+          EXPECT_LT(before - atPlay, length + firstFrameSlack) << "still playing after its length";
+          return false;
+        }
+        EXPECT_EQ(status.mode, "stopped");
+        EXPECT_GE(after - atPlay, length) << "stopped before its length, at look " << looks;
+        stopped = true;
+        return true;
+      },
+      30s));
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(MusicTimeLeft("short"), std::chrono::milliseconds(0));
   EXPECT_EQ(Send("close \"short\""), kOk);
+}
+
+// A named pipe under the music's name (or a link to one) opens at once as a failure, with one
+// line on stderr; opened the usual way, it would wait for a writer for ever.
+class MusicPipeTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(MusicPipeTest, IsRefusedWithoutWaiting) {
+  TempFolder folder;
+  const auto file = folder.Path() / "fosk.mid";
+  const bool throughLink = GetParam();
+  const NamedPipe pipe(throughLink ? folder.Path() / "pipe" : file);
+  if (throughLink) std::filesystem::create_symlink(pipe.Path(), file);
+  const CapturedStderr captured;
+  auto open = std::async(std::launch::async, [&] { return OpenCommand(file, "midifile"); });
+  const bool returned = open.wait_for(10s) == std::future_status::ready;
+  if (!returned) pipe.Unblock();
+  ASSERT_TRUE(returned) << "the open waited on the pipe";
+  EXPECT_EQ(open.get(), static_cast<int>(MciError::CannotOpenFile));
+  EXPECT_NE(QueryStatus("midifile").result, kOk);
+  EXPECT_EQ(LineCount(captured.Text()), 1u) << captured.Text();
+  EXPECT_NE(captured.Text().find("fosk.mid is not a regular file; playing without music"),
+            std::string::npos)
+      << captured.Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(PipeOrLink, MusicPipeTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Link" : "Pipe"; });
+
+// The device is open only while something sounds: the open only looks at it, a play opens it,
+// and after a stop it shuts again.
+TEST(MciCommandTest, TheDeviceIsOpenOnlyWhileTheTunePlays) {
+  ASSERT_EQ(OpenCommand(Tune(), "midifile"), kOk);
+  EXPECT_TRUE(WaitUntil([] { return !AudioOutputOpen(); }));
+  ASSERT_EQ(Send("play \"midifile\" from 0"), kOk);
+  EXPECT_TRUE(AudioOutputOpen());
+  ASSERT_EQ(Send("stop \"midifile\""), kOk);
+  EXPECT_TRUE(WaitUntil([] { return !AudioOutputOpen(); }));
+  ASSERT_EQ(Send("play \"midifile\" from 0"), kOk);  // and opens again for the next play
+  EXPECT_TRUE(AudioOutputOpen());
+  EXPECT_EQ(QueryStatus("midifile").mode, "playing");
+  EXPECT_EQ(Send("close \"midifile\""), kOk);
+  EXPECT_TRUE(WaitUntil([] { return !AudioOutputOpen(); }));
 }
 
 TEST(MciCommandTest, PlayingOnePieceStopsAnother) {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioDevice.h"
 #include "platform/MciCommand.h"
 #include "platform/Music.h"
+#include "platform/SoundLibrary.h"
 #include "tests/audio/AudioTestSupport.h"
 
 // CTest names a soundfont that does not exist in SDL_SOUNDFONTS for this executable: an
@@ -16,8 +16,7 @@ namespace {
 
 TEST(MissingSoundFont, GivesWayToOneThatIsInstalled) {
   const testsupport::CapturedStderr captured;
-  ASSERT_TRUE(AudioDeviceReady());
-  ASSERT_TRUE(SoundFontReady());
+  ASSERT_NE(Sound().module, nullptr);
   const std::vector<std::string> used = testsupport::SoundFontsInUse();
   ASSERT_FALSE(used.empty());
   EXPECT_TRUE(std::filesystem::is_regular_file(used.front())) << used.front();

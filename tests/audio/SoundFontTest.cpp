@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioDevice.h"
+#include "platform/SoundLibrary.h"
 #include "tests/audio/AudioTestSupport.h"
 
 // With no soundfont named (CTest leaves SDL_SOUNDFONTS empty here), the synthesiser gets one
@@ -14,8 +14,7 @@ namespace zelkomi::platform {
 namespace {
 
 TEST(SoundFont, WithoutOneNamedIsOneThatIsInstalled) {
-  ASSERT_TRUE(AudioDeviceReady());
-  ASSERT_TRUE(SoundFontReady());
+  ASSERT_NE(Sound().module, nullptr);
   const std::vector<std::string> used = testsupport::SoundFontsInUse();
   ASSERT_FALSE(used.empty());
   EXPECT_TRUE(std::filesystem::is_regular_file(used.front())) << used.front();

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioDevice.h"
 #include "platform/MciCommand.h"
 #include "platform/Music.h"
+#include "platform/SoundLibrary.h"
 #include "tests/audio/AudioTestSupport.h"
 
 // CTest names a soundfont of the user's choice in SDL_SOUNDFONTS for this executable: the
@@ -14,8 +14,7 @@ namespace zelkomi::platform {
 namespace {
 
 TEST(UserSoundFont, NamedInTheEnvironmentIsTheOnePlayedWith) {
-  ASSERT_TRUE(AudioDeviceReady());
-  ASSERT_TRUE(SoundFontReady());
+  ASSERT_NE(Sound().module, nullptr);
   EXPECT_EQ(testsupport::SoundFontsInUse(), std::vector<std::string>{ZELKOMI_USER_SOUNDFONT});
 
   const std::string tune = testsupport::Utf8(testsupport::MediaFolder() / kMusicFileName);

@@ -41,7 +41,9 @@ for size in 16 22 32 48 64 128; do expected+=("share/icons/hicolor/${size}x$size
 for path in "${expected[@]}"; do
   [[ -f $prefix/$path ]] || fail "the installation lacks $path"
 done
-[[ -z $(find "$prefix/bin" -iname 'fosk.*') ]] || fail "media files beside the installed executable"
+[[ -z $(find "$prefix/bin" -iname 'fosk.*' -o -name '*.so') ]] ||
+  fail "media files or the sound module beside the installed executable"
+[[ -n $(find "$prefix" -path '*/zelkomi/libzelkomi_sound.so') ]] || fail "no sound module installed"
 grep -qx "Exec=.*/bin/zelkomi" "$prefix/share/applications/$app_id.desktop" ||
   fail "the desktop entry does not start the executable in bin"
 

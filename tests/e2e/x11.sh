@@ -38,6 +38,12 @@ window_title() {
 activate() {
   xdotool windowactivate --sync "$1"
 }
+window_shown() {
+  xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+window_not_shown() {
+  ! window_shown "$1"
+}
 # window_picture WINDOW FILE: the client area, exact pixels, as a binary PPM.
 window_picture() {
   import -window "$1" -depth 8 "ppm:$2" 2>/dev/null

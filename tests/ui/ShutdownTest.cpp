@@ -2,8 +2,11 @@
 // otherwise end the process without saving.
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QWidget>
 #include <csignal>
+#include <ctime>
 
 #include "tests/ui/UiTestSupport.h"
 #include "tests/ui/WindowFixture.h"
@@ -55,7 +58,8 @@ TEST_P(SignalCloserTest, SignalClosesTheWindowOnItsOwnThread) {
   struct sigaction before {};
   sigaction(GetParam(), nullptr, &before);
   {
-    const SignalCloser closer(window);
+    SignalCloser closer;
+    closer.CloseOnSignal(window);
     std::raise(GetParam());
     // The handler only wrote into the pipe: nothing is closed until the loop runs.
     EXPECT_EQ(window.closes, 0);
@@ -65,6 +69,25 @@ TEST_P(SignalCloserTest, SignalClosesTheWindowOnItsOwnThread) {
   struct sigaction current {};
   sigaction(GetParam(), nullptr, &current);
   EXPECT_EQ(current.sa_handler, before.sa_handler);
+}
+
+// The program makes the closer before its window, so that a signal during a slow start is
+// not lost: it waits for the window, and closes it once it is named.
+TEST_P(SignalCloserTest, ASignalBeforeTheWindowClosesItOnceItIsNamed) {
+  CountingWindow window;
+  window.show();
+  SignalCloser closer;
+  std::raise(GetParam());
+  // The loop runs a fifth of a second without a window to close, and waits instead of
+  // spinning on the waiting byte: it takes next to no processor time.
+  const auto cpuBefore = std::clock();
+  QEventLoop loop;
+  QTimer::singleShot(200, &loop, &QEventLoop::quit);
+  loop.exec();
+  EXPECT_LT(std::clock() - cpuBefore, CLOCKS_PER_SEC / 10) << "the loop spun on the signal's byte";
+  EXPECT_EQ(window.closes, 0);
+  closer.CloseOnSignal(window);
+  EXPECT_TRUE(ProcessEventsUntil([&] { return window.closes == 1; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(TerminatingSignals, SignalCloserTest,

@@ -28,8 +28,7 @@ TEST_P(TimerStartTest, IntervalAndStartState) {
 INSTANTIATE_TEST_SUITE_P(Timers, TimerStartTest,
                          ::testing::Values(TimerCase{"Timer1", 1000, false},
                                            TimerCase{"TimerFosk", 1200, false},
-                                           TimerCase{"TimerBlink", 200, true},
-                                           TimerCase{"MusicWatch", 50, false}),
+                                           TimerCase{"TimerBlink", 200, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class TimerTest : public WindowFixture {};
@@ -67,17 +66,26 @@ TEST_P(TimerSwitchTest, EnablingARunningTimerKeepsItsCount) {
 
 INSTANTIATE_TEST_SUITE_P(Timers, TimerSwitchTest,
                          ::testing::Values(SwitchCase{game::Timer::Countdown, "Timer1"},
-                                           SwitchCase{game::Timer::BlastEnd, "TimerFosk"},
-                                           SwitchCase{game::Timer::MusicWatch, "MusicWatch"}),
+                                           SwitchCase{game::Timer::BlastEnd, "TimerFosk"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(TimerTest, GameSwitchesTheCountdownAndTheMusicWatch) {
+TEST_F(TimerTest, GameSwitchesTheCountdown) {
   window_->Control().OnStartCommand();
   EXPECT_TRUE(window_->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
-  EXPECT_TRUE(window_->findChild<QTimer*>(QStringLiteral("MusicWatch"))->isActive());
   window_->Control().OnStartCommand();  // pause
   EXPECT_FALSE(window_->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
-  EXPECT_FALSE(window_->findChild<QTimer*>(QStringLiteral("MusicWatch"))->isActive());
+}
+
+// The music watch waits for the end of a tune that plays; with no music in the folder there
+// is none to wait for (MusicWatchTest has it with music).
+TEST_F(TimerTest, WithoutMusicTheMusicWatchRests) {
+  auto* watch = window_->findChild<QTimer*>(QStringLiteral("MusicWatch"));
+  ASSERT_NE(watch, nullptr);
+  EXPECT_FALSE(watch->isActive());
+  window_->Control().OnStartCommand();
+  EXPECT_FALSE(watch->isActive());
+  window_->SetTimerEnabled(game::Timer::MusicWatch, true);
+  EXPECT_FALSE(watch->isActive());
 }
 
 }  // namespace

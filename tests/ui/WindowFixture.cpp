@@ -12,11 +12,16 @@ namespace {
 constexpr auto kCloseAction = "close action";
 }  // namespace
 
-WindowFixture::WindowFixture() {
-  platform::MusicCommands music([this](std::string_view command, char* reply, std::size_t length) {
-    events_.emplace_back(command);
-    return platform::MciSendString(command, reply, length);
-  });
+WindowFixture::WindowFixture() : WindowFixture([](const QString&) {}) {}
+
+WindowFixture::WindowFixture(const std::function<void(const QString& folder)>& prepareFolder) {
+  prepareFolder(folder_.path());
+  platform::MusicCommands music(
+      [this](std::string_view command, char* reply, std::size_t length) {
+        events_.emplace_back(command);
+        return platform::MciSendString(command, reply, length);
+      },
+      platform::MusicTimeLeft);
   window_ =
       std::make_unique<MainWindow>(settings_, folder_.path().toStdString() + "/", std::move(music),
                                    [this] { events_.emplace_back(kCloseAction); });

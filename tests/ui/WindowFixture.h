@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,11 +17,14 @@
 namespace zelkomi::ui::testing {
 
 // A real main window in an empty temporary program folder (no settings file, no media). Its
-// music commands go to the real device and are noted in `events`; its close only notes
-// "close action": the process goes on.
+// music commands go to the real device and are noted in `events`, and it asks the real device
+// how long the music has left; its close only notes "close action": the process goes on.
 class WindowFixture : public ::testing::Test {
  protected:
   WindowFixture();
+  // Lets a test put files into the program folder before the window is built and opens the
+  // music there.
+  explicit WindowFixture(const std::function<void(const QString& folder)>& prepareFolder);
   ~WindowFixture() override;
 
   // The field as drawn, one image pixel a screen pixel.

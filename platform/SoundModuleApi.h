@@ -1,0 +1,70 @@
+#pragma once
+
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+
+// What the sound module (libzelkomi_sound.so, which alone links SDL, SDL_mixer and FluidSynth)
+// offers the game. The game loads the module only when the sound's work begins, so those
+// libraries cost nothing on the way to the first picture of the window.
+namespace zelkomi::platform::sound {
+
+// Bumped whenever the table below changes, so a stale module beside a newer game is refused.
+inline constexpr int kModuleApiVersion = 1;
+
+// Sample frames a second of the output, the synthesiser and every count of frames.
+inline constexpr int kFrameRate = 44100;
+// Frames the mixer puts out at a time: its count of frames moves in these steps.
+inline constexpr int kBufferFrames = 1024;
+
+enum class StartResult : int { Ready, NoAudioDevice, NoSoundFont };
+
+// A preset of a General MIDI soundfont: a bank (128 holds the drum kits) and a program in it.
+struct Preset {
+  std::uint16_t bank = 0;
+  std::uint8_t program = 0;
+  friend auto operator<=>(const Preset&, const Preset&) = default;
+};
+
+// Where a tune is: whether the synthesiser still plays it (its last note and the fading after
+// it), and how many frames the mixer has put out since its first frame.
+struct TuneProgress {
+  bool sounding = false;
+  bool begun = false;  // its first frame has been mixed; until then no frame counts
+  std::uint64_t frames = 0;
+};
+
+struct ModuleApi {
+  int version;
+  // Once: the audio libraries, a look at the device and the choice of the soundfont. Says on
+  // standard error what is missing.
+  StartResult (*start)();
+  // The synthesiser with the presets of its soundfonts that tunes are to play: loaded at the
+  // first call, and again with more at a call that names presets it lacks. False, said on
+  // stderr, when no soundfont loads.
+  bool (*prepareSynthesiser)(const Preset* presets, std::size_t count);
+  // A MIDI file the synthesiser keeps a copy of, its presets prepared; a tune number, or -1.
+  int (*openTune)(const std::uint8_t* bytes, std::size_t size);
+  void (*closeTune)(int tune);
+  // From its first note, opening the device if it is shut; another tune playing stops.
+  bool (*playTune)(int tune);
+  void (*stopTune)(int tune);
+  TuneProgress (*tuneProgress)(int tune);
+  // A wave file, decoded for the device (which opens for it); a sound number, or -1.
+  int (*loadSound)(const std::uint8_t* bytes, std::size_t size);
+  // Plays over whatever sounds already; the device opens for it.
+  void (*playSound)(int sound);
+  // Blasts sounding at this moment.
+  int (*soundsPlaying)();
+  // Frames the mixer has put out since the module was started, over every opening of the
+  // device.
+  std::uint64_t (*mixedFrames)();
+  // Whether the device is open now: it is only while a tune plays or a sound sounds.
+  bool (*outputOpen)();
+};
+
+}  // namespace zelkomi::platform::sound
+
+// The one symbol the module exports.
+extern "C" const zelkomi::platform::sound::ModuleApi* ZelkomiSoundModule();
+inline constexpr const char* kZelkomiSoundModuleSymbol = "ZelkomiSoundModule";

@@ -1,0 +1,194 @@
+#include "platform/sound/TuneSynthesiser.h"
+
+#include <SDL_mixer.h>
+#include <fluidsynth.h>
+
+#include <array>
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "diagnostics/Problem.h"
+#include "platform/sound/OutputDevice.h"
+#include "platform/sound/QuietLibraries.h"
+#include "platform/sound/SoundFontSubset.h"
+
+namespace zelkomi::platform::sound {
+namespace {
+
+// The gain SDL_mixer's decoder set at full music volume (1.2 times the volume over its
+// largest), so the tune sounds as loud as it always has.
+constexpr float kGain = 1.2f;
+// The game's tune needs 66 voices at its busiest; FluidSynth's default of 256 would each be
+// kept ready in memory.
+constexpr int kVoices = 96;
+constexpr int kBytesPerFrame = 4;
+// The reverb's and the chorus's ringing dies away within a second.
+constexpr int kDrainFrames = 1024;
+
+struct Synthesiser {
+  // The audio thread renders under it.
+  std::mutex lock;
+  fluid_settings_t* settings = nullptr;
+  fluid_synth_t* synth = nullptr;
+  std::map<int, std::vector<std::uint8_t>> tunes;
+  int nextTune = 0;
+  fluid_player_t* player = nullptr;
+  int playing = -1;
+  std::atomic<bool> sounding{false};
+  std::optional<std::uint64_t> firstFrame;  // the mixer's count at the tune's first frame
+  std::vector<std::string> soundFonts;      // the paths, as chosen when the synthesiser was made
+  std::set<Preset> presets;                 // what the tunes play, loaded from them
+  std::vector<int> loadedSoundFonts;
+};
+
+// Never destroyed: the audio thread may still render while the process exits.
+Synthesiser& TheSynthesiser() {
+  static Synthesiser* const synthesiser = new Synthesiser;
+  return *synthesiser;
+}
+
+int SDLCALL NoteSoundFont(const char* path, void* paths) {
+  static_cast<std::vector<std::string>*>(paths)->emplace_back(path);
+  return 1;  // on to the next
+}
+
+bool Create(Synthesiser& s) {
+  s.settings = new_fluid_settings();
+  if (s.settings == nullptr) return false;
+  fluid_settings_setnum(s.settings, "synth.sample-rate", kFrameRate);
+  fluid_settings_setint(s.settings, "synth.polyphony", kVoices);
+  // Locked in memory, the sample points of every preset would all be kept there, also those of
+  // the presets no tune plays (which the subset leaves unread).
+  fluid_settings_setint(s.settings, "synth.lock-memory", 0);
+  s.synth = new_fluid_synth(s.settings);
+  if (s.synth == nullptr) return false;
+  fluid_synth_set_gain(s.synth, kGain);
+  AddSubsetLoader(s.settings, s.synth);
+  // The list as chosen now: SDL_mixer empties it whenever the device shuts.
+  Mix_EachSoundFont(NoteSoundFont, &s.soundFonts);
+  return true;
+}
+
+// With the lock held: every soundfont of the list, as SDL_mixer loaded them (the last one's
+// presets come first), with what the presets need.
+bool LoadSoundFonts(Synthesiser& s) {
+  for (const int id : s.loadedSoundFonts) fluid_synth_sfunload(s.synth, id, 1);
+  s.loadedSoundFonts.clear();
+  LoadWithOneThread();
+  const std::vector<Preset> presets(s.presets.begin(), s.presets.end());
+  for (const std::string& path : s.soundFonts) {
+    const int id = LoadSoundFontSubset(s.synth, path, presets);
+    if (id != FLUID_FAILED) s.loadedSoundFonts.push_back(id);
+  }
+  return !s.loadedSoundFonts.empty();
+}
+
+// With the lock held. The player goes; its notes are let go, so they fade as at a note's end.
+void DropPlayer(Synthesiser& s) {
+  if (s.player == nullptr) return;
+  fluid_player_stop(s.player);
+  delete_fluid_player(s.player);
+  s.player = nullptr;
+  s.playing = -1;
+  s.sounding = false;
+  fluid_synth_all_notes_off(s.synth, -1);
+}
+
+}  // namespace
+
+bool PrepareSynthesiser(std::span<const Preset> presets) {
+  Synthesiser& s = TheSynthesiser();
+  const std::lock_guard lock(s.lock);
+  if (s.synth == nullptr && !Create(s)) return false;
+  const std::size_t known = s.presets.size();
+  s.presets.insert(presets.begin(), presets.end());
+  if (!s.loadedSoundFonts.empty() && s.presets.size() == known) return true;
+  if (LoadSoundFonts(s)) return true;
+  diagnostics::ReportProblem(
+      "the General MIDI soundfont could not be loaded; playing without music");
+  return false;
+}
+
+int OpenTune(const std::uint8_t* bytes, std::size_t size) {
+  Synthesiser& s = TheSynthesiser();
+  const std::lock_guard lock(s.lock);
+  if (s.loadedSoundFonts.empty()) return -1;
+  const int tune = s.nextTune++;
+  s.tunes.emplace(tune, std::vector<std::uint8_t>(bytes, bytes + size));
+  return tune;
+}
+
+void CloseTune(int tune) {
+  StopTune(tune);
+  Synthesiser& s = TheSynthesiser();
+  const std::lock_guard lock(s.lock);
+  s.tunes.erase(tune);
+}
+
+bool PlayTune(int tune) {
+  Synthesiser& s = TheSynthesiser();
+  const std::lock_guard lock(s.lock);
+  const auto found = s.tunes.find(tune);
+  if (found == s.tunes.end()) return false;
+  DropPlayer(s);
+  // A fresh player starts at the tune's first tick, whatever the last one had reached.
+  s.player = new_fluid_player(s.synth);
+  if (s.player == nullptr ||
+      fluid_player_add_mem(s.player, found->second.data(), found->second.size()) != FLUID_OK) {
+    DropPlayer(s);
+    return false;
+  }
+  fluid_player_set_loop(s.player, 1);  // once through
+  fluid_player_play(s.player);
+  s.playing = tune;
+  s.firstFrame.reset();
+  s.sounding = true;
+  return true;
+}
+
+void StopTune(int tune) {
+  Synthesiser& s = TheSynthesiser();
+  const std::lock_guard lock(s.lock);
+  if (s.playing != tune) return;
+  DropPlayer(s);
+  // Cut off at once, as the mixer always cut its music off. The reverb and the chorus still
+  // ring with what was cut: they ring out here, unheard, so none of it sounds (and clicks) at
+  // the next start.
+  fluid_synth_all_sounds_off(s.synth, -1);
+  std::array<std::int16_t, 2 * kDrainFrames> scratch{};
+  for (int rendered = 0; rendered < kFrameRate; rendered += kDrainFrames) {
+    fluid_synth_write_s16(s.synth, kDrainFrames, scratch.data(), 0, 2, scratch.data(), 1, 2);
+  }
+}
+
+TuneProgress ProgressOf(int tune) {
+  Synthesiser& s = TheSynthesiser();
+  const std::lock_guard lock(s.lock);
+  if (s.playing != tune) return {};
+  return {.sounding = s.sounding,
+          .begun = s.firstFrame.has_value(),
+          .frames = s.firstFrame ? MixedFrames() - *s.firstFrame : 0};
+}
+
+void RenderTune(std::uint8_t* stream, int bytes) {
+  Synthesiser& s = TheSynthesiser();
+  const std::lock_guard lock(s.lock);
+  if (s.player == nullptr || !s.sounding) return;
+  // Like SDL_mixer's decoder: the music lasts while FluidSynth's player plays, its last
+  // notes fading out in the seconds after the last event.
+  if (fluid_player_get_status(s.player) != FLUID_PLAYER_PLAYING) {
+    s.sounding = false;
+    return;
+  }
+  if (!s.firstFrame) s.firstFrame = MixedFrames();
+  fluid_synth_write_s16(s.synth, bytes / kBytesPerFrame, stream, 0, 2, stream, 1, 2);
+}
+
+bool TuneSounding() { return TheSynthesiser().sounding; }
+
+}  // namespace zelkomi::platform::sound

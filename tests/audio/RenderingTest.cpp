@@ -1,0 +1,211 @@
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/MciCommand.h"
+#include "platform/Music.h"
+#include "platform/SoundLibrary.h"
+#include "tests/audio/AudioTestSupport.h"
+
+// What the game's synthesiser renders, through SDL's disk driver (run faster than real time by
+// CTest's SDL_DISKAUDIODELAY), sample for sample. Each opening of the device writes the file
+// named in SDL_DISKAUDIOFILE afresh.
+namespace zelkomi::platform {
+namespace {
+
+using namespace testsupport;
+using namespace std::chrono_literals;
+
+using Samples = std::vector<std::int16_t>;
+
+constexpr const char* kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+
+Samples ReadSamples(const std::filesystem::path& file) {
+  const Bytes bytes = ReadBytes(file);
+  Samples samples(bytes.size() / 2);
+  std::copy_n(bytes.data(), samples.size() * 2, reinterpret_cast<std::uint8_t*>(samples.data()));
+  return samples;
+}
+
+// From the first frame with a sample louder than FluidSynth's dither (a step up or down at
+// most) to the last such frame, both channels of each.
+std::span<const std::int16_t> Heard(const Samples& samples) {
+  const auto loud = [](std::int16_t s) { return std::abs(s) > 2; };
+  const auto first = std::ranges::find_if(samples, loud);
+  if (first == samples.end()) return {};
+  const auto last = std::find_if(samples.rbegin(), samples.rend(), loud);
+  const std::size_t begin = static_cast<std::size_t>(first - samples.begin()) / 2 * 2;
+  const std::size_t end = (static_cast<std::size_t>(last.base() - samples.begin()) + 1) / 2 * 2;
+  return std::span(samples).subspan(begin, end - begin);
+}
+
+void WriteDeviceInto(const std::filesystem::path& file) {
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+}
+
+// The tune as SDL_mixer's own FluidSynth decoder played it, before the game drove FluidSynth
+// itself, on a device opened for it alone.
+Samples MixerDecoderRendering(const std::filesystem::path& tune,
+                              const std::filesystem::path& file) {
+  WriteDeviceInto(file);
+  EXPECT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+  EXPECT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
+  Mix_SetSoundFonts(kSoundFont);
+  Mix_Music* music = Mix_LoadMUS(tune.c_str());
+  EXPECT_NE(music, nullptr) << Mix_GetError();
+  if (music != nullptr) {
+    EXPECT_EQ(Mix_PlayMusic(music, 1), 0);
+    EXPECT_TRUE(WaitUntil([] { return Mix_PlayingMusic() == 0; }, 300s));
+    Mix_FreeMusic(music);
+  }
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return ReadSamples(file);
+}
+
+// The tune through the music commands, up to the device's shutting after its last sound.
+Samples GameRendering(const std::filesystem::path& tune, const std::filesystem::path& file) {
+  WriteDeviceInto(file);
+  MusicDevice().Open(Utf8(tune), kMusicAlias);
+  // The list the synthesiser loaded from (SDL_mixer empties it whenever the device shuts):
+  // the same soundfont, by whichever of its names.
+  const std::vector<std::string> used = SoundFontsInUse();
+  EXPECT_EQ(used.size(), 1u);
+  for (const std::string& path : used) {
+    EXPECT_EQ(std::filesystem::canonical(path), std::filesystem::canonical(kSoundFont)) << path;
+  }
+  MusicDevice().PlayFromStart(kMusicAlias);
+  EXPECT_TRUE(WaitUntil([] { return MusicDevice().IsStopped(kMusicAlias); }, 300s));
+  EXPECT_TRUE(WaitUntil([] { return !AudioOutputOpen(); }, 300s));
+  MusicDevice().Close(kMusicAlias);
+  return ReadSamples(file);
+}
+
+// The same samples from the tune's first note to the end of its last one's fading: the same
+// notes, the same length, no voice dropped, as loud as before, with the same reverb and
+// chorus. Run first, before the game's synthesiser has rendered anything, as the decoder's
+// was fresh too.
+TEST(RenderingTest, TheTuneIsTheMusicSdlMixersDecoderMade) {
+  TempFolder folder;
+  const auto tune = MediaFolder() / kMusicFileName;
+  const Samples before = MixerDecoderRendering(tune, folder.Path() / "decoder.raw");
+  const Samples now = GameRendering(tune, folder.Path() / "game.raw");
+
+  const auto heardBefore = Heard(before);
+  const auto heardNow = Heard(now);
+  // Over 50 s of music: the tune and the fading of its last notes.
+  ASSERT_GT(heardBefore.size(), 2 * Frames(50.0));
+  EXPECT_EQ(heardNow.size(), heardBefore.size()) << "frames heard, twice over for stereo";
+  const auto [differsNow, differsBefore] = std::ranges::mismatch(heardNow, heardBefore);
+  EXPECT_EQ(differsNow, heardNow.end())
+      << "first difference at frame " << (differsNow - heardNow.begin()) / 2;
+}
+
+double Rms(std::span<const std::int16_t> samples) {
+  double sum = 0;
+  for (const std::int16_t sample : samples) sum += static_cast<double>(sample) * sample;
+  return std::sqrt(sum / static_cast<double>(samples.size()));
+}
+
+// An organ in a bank the soundfont lacks (so FluidSynth plays bank 0's), and drums on a kit it
+// lacks too (so the standard kit): presets the game's tune does not use.
+Bytes OrganAndDrums() {
+  MidiWriter midi(480);
+  midi.Controller(0, 0, 0, 1);
+  midi.Program(0, 0, 19);
+  midi.Program(0, 9, 25);
+  std::uint32_t tick = 0;
+  for (const std::uint8_t key : {60, 64, 67, 72}) {
+    midi.Note(tick, 480, 0, key, 100);
+    midi.Note(tick, 120, 9, 38, 100);
+    tick += 480;
+  }
+  midi.EndOfTrack(tick);
+  return midi.FileBytes();
+}
+
+// The synthesiser holds only what the tunes opened so far play: a tune opened after the game's,
+// with other instruments, brings them, and sounds as SDL_mixer's decoder played it.
+TEST(RenderingTest, ATuneWithOtherInstrumentsSoundsAsTheDecoderMadeIt) {
+  TempFolder folder;
+  WriteBytes(folder.Path() / "organ.mid", OrganAndDrums());
+  const Samples before =
+      MixerDecoderRendering(folder.Path() / "organ.mid", folder.Path() / "decoder.raw");
+  MusicDevice().Open(Utf8(MediaFolder() / kMusicFileName), "other");
+  const Samples now = GameRendering(folder.Path() / "organ.mid", folder.Path() / "game.raw");
+  MusicDevice().Close("other");
+
+  const auto heardBefore = Heard(before);
+  const auto heardNow = Heard(now);
+  ASSERT_GT(heardBefore.size(), 2 * Frames(2.0));
+  EXPECT_EQ(heardNow.size(), heardBefore.size());
+  const auto [differsNow, differsBefore] = std::ranges::mismatch(heardNow, heardBefore);
+  EXPECT_EQ(differsNow, heardNow.end())
+      << "first difference at frame " << (differsNow - heardNow.begin()) / 2;
+}
+
+// The device shuts after a stop and opens again for the next play: the output falls silent
+// before it shuts, so its end clicks as little as its start, and the replay begins with the
+// tune's first note at once, as the first play did. (Their samples differ a little: the
+// chorus's wavering runs on from one play to the next.)
+TEST(RenderingTest, AReplayAfterTheDeviceShutLosesNothingOfItsStart) {
+  TempFolder folder;
+  const auto tune = MediaFolder() / kMusicFileName;
+  MusicDevice().Open(Utf8(tune), kMusicAlias);
+  const auto play = [&](const char* name) {
+    WriteDeviceInto(folder.Path() / name);
+    MusicDevice().PlayFromStart(kMusicAlias);
+    EXPECT_TRUE(
+        WaitUntil([&] { return ReadBytes(folder.Path() / name).size() > 4 * Frames(2.0); }, 60s));
+    MusicDevice().Stop(kMusicAlias);
+    EXPECT_TRUE(WaitUntil([] { return !AudioOutputOpen(); }, 60s));
+    return ReadSamples(folder.Path() / name);
+  };
+  const Samples first = play("first.raw");
+  const Samples again = play("again.raw");
+  MusicDevice().Close(kMusicAlias);
+
+  std::vector<std::span<const std::int16_t>> starts;
+  std::vector<std::size_t> onsets;
+  for (const Samples* session : {&first, &again}) {
+    ASSERT_GT(session->size(), 2 * Frames(2.5));
+    const auto silentEnd = std::span(*session).last(2 * Frames(0.4));
+    EXPECT_TRUE(std::ranges::all_of(silentEnd, [](std::int16_t s) { return s == 0; }))
+        << "the device shut while something sounded";
+    const auto heard = Heard(*session);
+    onsets.push_back(static_cast<std::size_t>(heard.data() - session->data()) / 2);
+    starts.push_back(heard.first(2 * Frames(1.5)));
+  }
+  // The tune begins with the mixer's first buffer, which SDL may have preceded with a buffer
+  // of silence of its own; its first note sounds as far into that buffer at the replay as at
+  // the first play, after silence: nothing of the play before sounds on into the replay.
+  constexpr std::size_t kBufferFrames = 1024;
+  for (const std::size_t onset : onsets) EXPECT_LT(onset, 2 * kBufferFrames);
+  EXPECT_NEAR(static_cast<double>(onsets[1] % kBufferFrames),
+              static_cast<double>(onsets[0] % kBufferFrames), 32)
+      << "frames into the buffer";
+  // The same notes as loud: the first half second (its first notes) and the second after it
+  // within 2 dB. (The chorus's wavering makes single short stretches differ more.)
+  for (const auto& [from, seconds] : {std::pair{0.0, 0.5}, std::pair{0.5, 1.0}}) {
+    const std::size_t at = 2 * Frames(from);
+    const std::size_t count = 2 * Frames(seconds);
+    const double firstLoudness = Rms(starts[0].subspan(at, count));
+    const double againLoudness = Rms(starts[1].subspan(at, count));
+    EXPECT_LT(std::abs(20 * std::log10((againLoudness + 1) / (firstLoudness + 1))), 2.0)
+        << "from " << from << " s: " << firstLoudness << " then " << againLoudness;
+  }
+}
+
+}  // namespace
+}  // namespace zelkomi::platform
