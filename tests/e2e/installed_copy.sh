@@ -64,6 +64,7 @@ if ((${EUID} == 0)); then
   chown -R nobody "$elsewhere"
   as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
   user_name=nobody
+  share_sanitizer_suppressions "$work"
 fi
 audio=$elsewhere/audio.raw
 start_installed_game() {

@@ -12,6 +12,7 @@ export LC_ALL=C.UTF-8 # window titles in Japanese
 ((EUID == 0)) || { echo "SKIP: playing as another user needs root"; exit 77; }
 begin_test e2e_installed_copy_settings "$1"
 chmod 755 "$test_folder"
+share_sanitizer_suppressions "$test_folder"
 home=$test_folder/home
 mkdir -m 700 "$home"
 chown nobody:nogroup "$home"

@@ -61,6 +61,18 @@ end_test() {
   rm -rf "$test_folder"
 }
 
+# A program run as another user (nobody) must read LeakSanitizer's suppressions too, which
+# may lie in a folder only we can read (a checkout in /root): a copy goes into FOLDER, which
+# that user can read, and LSAN_OPTIONS names the copy. Without LSAN_OPTIONS nothing happens.
+share_sanitizer_suppressions() {
+  local folder=$1 file
+  [[ ${LSAN_OPTIONS:-} =~ suppressions=([^:]+) ]] || return 0
+  file=${BASH_REMATCH[1]}
+  cp "$file" "$folder/lsan.supp"
+  chmod 644 "$folder/lsan.supp"
+  export LSAN_OPTIONS=${LSAN_OPTIONS/suppressions=$file/suppressions=$folder/lsan.supp}
+}
+
 # Starts the program of $test_folder silently on SDL's dummy audio driver.
 start_program() {
   SDL_AUDIODRIVER=dummy "$test_folder/zelkomi" >"$test_folder/out.log" 2>&1 &
