@@ -17,10 +17,6 @@ window=$(main_window) || true
 [[ -n $window ]] || fail "no window titled Zelkomi"
 xdotool windowactivate --sync "$window"
 xdotool key 68 # F2: the music plays and the blasts go off
-counted_down_to() {
-  [[ $(xdotool getwindowname "$window" 2>/dev/null) =~ 残り：([0-9]+)秒 ]] &&
-    ((BASH_REMATCH[1] <= $1))
-}
 export LC_ALL=C.UTF-8
 poll_until 10 counted_down_to 597 || fail "the game did not count down three seconds"
 process_gone "$program_pid" && fail "the program died"

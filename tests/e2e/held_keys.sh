@@ -17,9 +17,6 @@ source "$(dirname "$0")/field.sh"
 
 readonly key_f2=68 key_right=114 key_down=116 keypad_8=80 keypad_4=83
 
-title_counts_down() {
-  [[ $(xdotool getwindowname "$window") =~ ^Zelkomi　残り：[0-9]+秒$ ]]
-}
 
 # A key still held when the test ends would go on repeating in the X server.
 release_keys() {
@@ -40,7 +37,7 @@ xdotool windowactivate --sync "$window"
 expect_field "White 0 0" "Black 12 8"
 
 press "$key_f2"
-poll_until 5 title_counts_down || fail "title \"$(xdotool getwindowname "$window")\" after F2"
+poll_until 5 counting_down || fail "title \"$(xdotool getwindowname "$window")\" after F2"
 
 # Key-downs without key-ups: White first, then Black.
 xdotool keydown "$key_down"

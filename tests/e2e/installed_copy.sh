@@ -77,10 +77,6 @@ start_installed_game() {
   activate "$window"
   press F2
 }
-counts_down_from_444() {
-  [[ $(window_title "$window") =~ 残り：([0-9]+)秒$ ]] && ((BASH_REMATCH[1] <= 444)) &&
-    ((BASH_REMATCH[1] > 434))
-}
 end_installed_game() {
   kill -TERM "$program_pid"
   local status=0
@@ -90,7 +86,7 @@ end_installed_game() {
 }
 
 start_installed_game
-poll_until 5 counts_down_from_444 || fail "the game did not start from the player's file"
+poll_until 5 counting_down_from 444 || fail "the game did not start from the player's file"
 
 # Something other than silence in what the mixer put out.
 sound_heard() {
@@ -112,7 +108,7 @@ end_installed_game
 
 # The next start reads the player's file again, and its exit keeps the win.
 start_installed_game
-poll_until 5 counts_down_from_444 || fail "the next start did not read the player's file"
+poll_until 5 counting_down_from 444 || fail "the next start did not read the player's file"
 end_installed_game
 [[ $(file_hex "$user_file") == "$(settings_hex 1 444 600 1 0 38 37 39 40 104 100 102 98)" ]] ||
   fail "the player's file holds $(file_hex "$user_file") after the next run"

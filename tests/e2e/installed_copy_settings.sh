@@ -7,6 +7,7 @@
 # Usage: installed_copy_settings.sh EXECUTABLE   (inside scripts/xvfb_session.sh, as root)
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/x11.sh"
 export LC_ALL=C.UTF-8 # window titles in Japanese
 
 ((EUID == 0)) || { echo "SKIP: playing as another user needs root"; exit 77; }
@@ -30,27 +31,18 @@ start_as_player() {
   program_pid=$!
 }
 
-# The seconds left in the title once a game runs.
-seconds_left() {
-  [[ $(xdotool getwindowname "$window") =~ 残り：([0-9]+)秒$ ]] && echo "${BASH_REMATCH[1]}"
-}
-counting_down() {
-  [[ -n $(seconds_left) ]]
-}
-
 # One run: start, a game begun with F2 whose countdown starts at or just below the given time
 # limit, and a close by SIGTERM in the middle of it.
 play_run_expecting_time_limit() {
-  local limit=$1 left
+  local limit=$1
   start_as_player
   window=$(main_window) || true
   [[ -n $window ]] || fail "no window titled Zelkomi"
   xdotool windowactivate --sync "$window"
   xdotool key "$key_f2"
   poll_until 5 counting_down || fail "no countdown in the title after F2"
-  left=$(seconds_left)
-  ((left <= limit && left > limit - 10)) ||
-    fail "the game counts down from $left, not from the time limit $limit"
+  poll_until 5 counting_down_from "$limit" ||
+    fail "the game counts down from $(seconds_left), not from the time limit $limit"
   kill -TERM "$program_pid"
   await_program_end
   ((program_status == 0)) || fail "exit status $program_status"

@@ -5,6 +5,7 @@
 # Usage: kana_access_keys.sh EXECUTABLE   (inside scripts/xvfb_session.sh)
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/x11.sh"
 export LC_ALL=C.UTF-8 # window titles in Japanese
 
 executable=$1
@@ -30,13 +31,10 @@ menu_open() {
   done
   return 1
 }
-title_counts_down() {
-  [[ $(xdotool getwindowname "$window") =~ ^Zelkomi　残り：[0-9]+秒$ ]]
-}
 
 xdotool keydown "$key_alt" key "$key_ke" keyup "$key_alt"
 poll_until 5 menu_open || fail "Alt with ケ did not open the game menu"
 xdotool key "$key_su"
-poll_until 5 title_counts_down ||
+poll_until 5 counting_down ||
   fail "ス in the game menu did not start the game: title \"$(xdotool getwindowname "$window")\""
 echo "PASS: Alt+ケ opened the game menu and ス started the game"

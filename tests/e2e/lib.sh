@@ -61,6 +61,27 @@ end_test() {
   rm -rf "$test_folder"
 }
 
+# The seconds left that the main window's ($window) title counts down in a game, or nothing.
+# window_title is the display's (x11.sh or wayland.sh, sourced after this file).
+seconds_left() {
+  [[ $(window_title "$window" 2>/dev/null) =~ ^Zelkomi　残り：([0-9]+)秒$ ]] &&
+    echo "${BASH_REMATCH[1]}"
+}
+counting_down() {
+  [[ -n $(seconds_left) ]]
+}
+# counted_down_to SECONDS: the countdown has reached SECONDS or fewer.
+counted_down_to() {
+  local left
+  left=$(seconds_left) && [[ -n $left ]] && ((left <= $1))
+}
+# counting_down_from LIMIT: a game that began with a time limit of LIMIT counts down, within
+# its first ten seconds.
+counting_down_from() {
+  local left
+  left=$(seconds_left) && [[ -n $left ]] && ((left <= $1 && left > $1 - 10))
+}
+
 # A program run as another user (nobody) must read LeakSanitizer's suppressions too, which
 # may lie in a folder only we can read (a checkout in /root): a copy goes into FOLDER, which
 # that user can read, and LSAN_OPTIONS names the copy. Without LSAN_OPTIONS nothing happens.

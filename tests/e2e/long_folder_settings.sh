@@ -6,6 +6,7 @@
 # Usage: long_folder_settings.sh EXECUTABLE   (inside scripts/xvfb_session.sh)
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/x11.sh"
 export LC_ALL=C.UTF-8 # window titles in Japanese
 
 begin_test e2e_long_folder_settings "$1"
@@ -23,17 +24,10 @@ enter_deep_folder() {
   done
 }
 
-seconds_left() {
-  [[ $(xdotool getwindowname "$window") =~ 残り：([0-9]+)秒$ ]] && echo "${BASH_REMATCH[1]}"
-}
-counting_down() {
-  [[ -n $(seconds_left) ]]
-}
-
 # One run started from the deep folder: a game begun with F2 counts down from the given time
 # limit; SIGTERM closes the program.
 run_from_deep_folder() {
-  local limit=$1 left
+  local limit=$1
   (
     enter_deep_folder
     [[ -f zelkomi ]] || cp "$test_folder/zelkomi" .
@@ -47,9 +41,8 @@ run_from_deep_folder() {
   xdotool windowactivate --sync "$window"
   xdotool key "$key_f2"
   poll_until 5 counting_down || fail "no countdown in the title after F2"
-  left=$(seconds_left)
-  ((left <= limit && left > limit - 10)) ||
-    fail "the game counts down from $left, not from the time limit $limit"
+  poll_until 5 counting_down_from "$limit" ||
+    fail "the game counts down from $(seconds_left), not from the time limit $limit"
   kill -TERM "$program_pid"
   # Started in a subshell, the program is no child of this one: wait until it is gone.
   poll_until 10 process_gone "$program_pid" || fail "the program did not end after SIGTERM"

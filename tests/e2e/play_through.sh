@@ -28,9 +28,6 @@ readonly countdown_title='^Zelkomi　残り：([0-9]+)秒$'
 title() {
   window_title "$window"
 }
-title_counts_down() {
-  [[ $(title) =~ $countdown_title ]] && ((BASH_REMATCH[1] <= 600))
-}
 
 # The result box, its id in $box once it shows.
 box=""
@@ -61,7 +58,7 @@ expect_field "White 0 0" "Charge 6 4" "Black 12 8" "empty 12 0"
 if $sees_menu_popups; then game_menu_picture "$test_folder/menu_idle.ppm"; fi
 
 press F2
-poll_until 5 title_counts_down || fail "title \"$(title)\" after F2, not the time left"
+poll_until 5 counting_down || fail "title \"$(title)\" after F2, not the time left"
 echo "after F2: $(title)"
 
 # Alt alone and Escape must leave the keys with the window, not with the menu bar.
