@@ -22,7 +22,6 @@ write_settings "$stored" 5 321 5 0 0 38 37 39 40 104 100 102 98
 chmod 644 "$stored"
 readonly stored_hex=$(file_hex "$stored")
 readonly user_file=$home/.config/zelkomi/Fosk.INI
-readonly key_f2=68
 
 start_as_player() {
   setpriv --reuid=nobody --regid=nogroup --clear-groups \
@@ -36,13 +35,7 @@ start_as_player() {
 play_run_expecting_time_limit() {
   local limit=$1
   start_as_player
-  window=$(main_window) || true
-  [[ -n $window ]] || fail "no window titled Zelkomi"
-  xdotool windowactivate --sync "$window"
-  xdotool key "$key_f2"
-  poll_until 5 counting_down || fail "no countdown in the title after F2"
-  poll_until 5 counting_down_from "$limit" ||
-    fail "the game counts down from $(seconds_left), not from the time limit $limit"
+  start_game_counting_from "$limit"
   kill -TERM "$program_pid"
   await_program_end
   ((program_status == 0)) || fail "exit status $program_status"

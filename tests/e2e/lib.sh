@@ -82,6 +82,19 @@ counting_down_from() {
   left=$(seconds_left) && [[ -n $left ]] && ((left <= $1 && left > $1 - 10))
 }
 
+# start_game_counting_from LIMIT: the main window ($window) is found and activated, F2 starts
+# a game, and its countdown begins at the time limit LIMIT.
+start_game_counting_from() {
+  local limit=$1
+  window=$(main_window) || true
+  [[ -n $window ]] || fail "no window titled Zelkomi"
+  activate "$window"
+  press F2
+  poll_until 5 counting_down || fail "no countdown in the title after F2"
+  poll_until 5 counting_down_from "$limit" ||
+    fail "the game counts down from $(seconds_left), not from the time limit $limit"
+}
+
 # A program run as another user (nobody) must read LeakSanitizer's suppressions too, which
 # may lie in a folder only we can read (a checkout in /root): a copy goes into FOLDER, which
 # that user can read, and LSAN_OPTIONS names the copy. Without LSAN_OPTIONS nothing happens.

@@ -12,7 +12,6 @@ export LC_ALL=C.UTF-8 # window titles in Japanese
 begin_test e2e_long_folder_settings "$1"
 readonly name=$(printf 'd%.0s' {1..200})
 readonly depth=25 # 25 names of 200 bytes, with their slashes
-readonly key_f2=68
 
 # Into the deepest folder, making what is missing on the way.
 enter_deep_folder() {
@@ -36,13 +35,7 @@ run_from_deep_folder() {
     echo $! >"$test_folder/pid"
   )
   program_pid=$(<"$test_folder/pid")
-  window=$(main_window) || true
-  [[ -n $window ]] || fail "no window titled Zelkomi"
-  xdotool windowactivate --sync "$window"
-  xdotool key "$key_f2"
-  poll_until 5 counting_down || fail "no countdown in the title after F2"
-  poll_until 5 counting_down_from "$limit" ||
-    fail "the game counts down from $(seconds_left), not from the time limit $limit"
+  start_game_counting_from "$limit"
   kill -TERM "$program_pid"
   # Started in a subshell, the program is no child of this one: wait until it is gone.
   poll_until 10 process_gone "$program_pid" || fail "the program did not end after SIGTERM"

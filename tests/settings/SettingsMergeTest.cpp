@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -126,54 +127,64 @@ TEST(TwoSessions, StartingWithoutAFileBothCount) {
   EXPECT_EQ(ReadSettingsFile(folder.AsAppFolder()).record, expected);
 }
 
-// Another copy in the middle of its save holds the lock; it never lets go here.
-TEST(SaveLock, HeldByAnotherCopyForTheWholeWaitGivesUpWithOneLine) {
-  TempFolder folder;
-  const auto path = folder.Path() / "Fosk.INI";
-  WriteBytes(path, BytesOf(kPlayedRecord));
-  const LoadedSettings start = ReadSettingsFile(folder.AsAppFolder());
-  const int holder = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  ASSERT_GE(holder, 0);
-  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
-  SettingsRecord end = start.record;
+// A stored record whose file another copy of the game holds locked, in the middle of its own
+// save.
+class SaveLock : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteBytes(path_, BytesOf(kPlayedRecord));
+    start_ = ReadSettingsFile(folder_.AsAppFolder());
+    holder_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(holder_, 0);
+    ASSERT_EQ(::flock(holder_, LOCK_EX), 0);
+  }
+  void TearDown() override { LetGo(); }
+
+  // The other copy ends its save.
+  void LetGo() {
+    if (holder_ >= 0) ::close(holder_);
+    holder_ = -1;
+  }
+
+  TempFolder folder_;
+  const std::filesystem::path path_ = folder_.Path() / "Fosk.INI";
+  LoadedSettings start_;
+  int holder_ = -1;
+};
+
+// The other copy never lets go here.
+TEST_F(SaveLock, HeldByAnotherCopyForTheWholeWaitGivesUpWithOneLine) {
+  SettingsRecord end = start_.record;
   end.whiteWins += 1;
   CapturedStderr stderrText;
 
-  EXPECT_FALSE(SaveSettings(end, start, std::chrono::milliseconds(50)));
+  EXPECT_FALSE(SaveSettings(end, start_, std::chrono::milliseconds(50)));
 
-  ::close(holder);
-  ExpectSaveFailureLine(stderrText.Text(), folder.AsAppFolder() + "Fosk.INI");
+  LetGo();
+  ExpectSaveFailureLine(stderrText.Text(), folder_.AsAppFolder() + "Fosk.INI");
   EXPECT_NE(stderrText.Text().find("locked"), std::string::npos) << stderrText.Text();
-  EXPECT_EQ(ReadBytes(path), BytesOf(kPlayedRecord));
+  EXPECT_EQ(ReadBytes(path_), BytesOf(kPlayedRecord));
 }
 
 // The other copy writes its record while it holds the lock and then lets go: the save that
 // waited reads that record, not the one from before.
-TEST(SaveLock, IsWaitedForAndWhatTheOtherCopyWroteCounts) {
-  TempFolder folder;
-  const auto path = folder.Path() / "Fosk.INI";
-  WriteBytes(path, BytesOf(kPlayedRecord));
-  const LoadedSettings start = ReadSettingsFile(folder.AsAppFolder());
-  const int holder = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  ASSERT_GE(holder, 0);
-  ASSERT_EQ(::flock(holder, LOCK_EX), 0);
-
-  SettingsRecord end = start.record;
+TEST_F(SaveLock, IsWaitedForAndWhatTheOtherCopyWroteCounts) {
+  SettingsRecord end = start_.record;
   end.blackWins += 1;
   bool saved = false;
-  std::thread exiting([&] { saved = SaveSettings(end, start, std::chrono::seconds(30)); });
+  std::thread exiting([&] { saved = SaveSettings(end, start_, std::chrono::seconds(30)); });
   SettingsRecord other = kPlayedRecord;
   other.whiteWins += 10;
   const Bytes otherBytes = BytesOf(other);
-  ASSERT_EQ(::pwrite(holder, otherBytes.data(), otherBytes.size(), 0),
+  ASSERT_EQ(::pwrite(holder_, otherBytes.data(), otherBytes.size(), 0),
             static_cast<ssize_t>(otherBytes.size()));
-  ::close(holder);
+  LetGo();
   exiting.join();
 
   EXPECT_TRUE(saved);
   SettingsRecord expected = other;
   expected.blackWins += 1;
-  EXPECT_EQ(ReadBytes(path), BytesOf(expected));
+  EXPECT_EQ(ReadBytes(path_), BytesOf(expected));
 }
 
 // Two real processes that each play and save many runs in the same folder, as fast as they
