@@ -32,14 +32,13 @@ namespace zelkomi::ui {
 
 namespace {
 
-// The one record of the run, what the run started from (the save writes back only what the
-// run itself changed, as another copy may have saved meanwhile) and the program's folder. The
-// exit handler has no way to be handed them, so they live here, from the load to the end of
-// the process; the window works on the same record.
+// The one record of the run and what the run started from (the save writes back only what the
+// run itself changed, as another copy may have saved meanwhile). The exit handler has no way
+// to be handed them, so they live here, from the load to the end of the process; the window
+// works on the same record.
 struct Session {
   settings::SettingsRecord record{};
   settings::LoadedSettings start;
-  std::string appFolder;
 };
 Session session;
 
@@ -83,14 +82,14 @@ int RunGame(int& argc, char** argv) {
   UseInterfaceFont();
   LoadToolkitTranslation(*app);
 
-  session.appFolder = settings::AppFolder();
-  session.start = settings::LoadSettings({session.appFolder, UserSettingsFolder()});
+  const std::string appFolder = settings::AppFolder();
+  session.start = settings::LoadSettings({appFolder, UserSettingsFolder()});
   session.record = session.start.record;
   // When the display goes away under the game (a logout ends the X server), the toolkit ends
   // the process with exit(): the settings are saved on that way out too. The usual close
   // saves and ends the process without running this.
   std::atexit(SaveSession);
-  const std::string mediaFolder = platform::MediaFolder(session.appFolder);
+  const std::string mediaFolder = platform::MediaFolder(appFolder);
   // The music's open only reads the tune; the audio libraries, the device and the synthesiser
   // come once the window has shown itself, and a command that needs them waits for them.
   platform::DeferSound();
