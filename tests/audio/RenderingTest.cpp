@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -126,7 +127,7 @@ Bytes OrganAndDrums() {
   midi.Program(0, 0, 19);
   midi.Program(0, 9, 25);
   std::uint32_t tick = 0;
-  for (const std::uint8_t key : {60, 64, 67, 72}) {
+  for (const std::uint8_t key : std::array<std::uint8_t, 4>{60, 64, 67, 72}) {
     midi.Note(tick, 480, 0, key, 100);
     midi.Note(tick, 120, 9, 38, 100);
     tick += 480;
@@ -163,38 +164,50 @@ TEST(RenderingTest, AReplayAfterTheDeviceShutLosesNothingOfItsStart) {
   TempFolder folder;
   const auto tune = MediaFolder() / kMusicFileName;
   MusicDevice().Open(Utf8(tune), kMusicAlias);
+  // What one opening of the device wrote, and how many of its frames the mixer made: the
+  // rest is silence SDL wrote itself while the device was still paused, whole buffers, as many
+  // as its audio thread got round to before the mixer's start let it go.
+  struct Session {
+    Samples samples;
+    std::int64_t mixedFrames = 0;
+  };
   const auto play = [&](const char* name) {
     WriteDeviceInto(folder.Path() / name);
+    const std::uint64_t before = MixedFrames();
     MusicDevice().PlayFromStart(kMusicAlias);
     EXPECT_TRUE(
         WaitUntil([&] { return ReadBytes(folder.Path() / name).size() > 4 * Frames(2.0); }, 60s));
     MusicDevice().Stop(kMusicAlias);
     EXPECT_TRUE(WaitUntil([] { return !AudioOutputOpen(); }, 60s));
-    return ReadSamples(folder.Path() / name);
+    return Session{ReadSamples(folder.Path() / name),
+                   static_cast<std::int64_t>(MixedFrames() - before)};
   };
-  const Samples first = play("first.raw");
-  const Samples again = play("again.raw");
+  const Session first = play("first.raw");
+  const Session again = play("again.raw");
   MusicDevice().Close(kMusicAlias);
 
   std::vector<std::span<const std::int16_t>> starts;
-  std::vector<std::size_t> onsets;
-  for (const Samples* session : {&first, &again}) {
-    ASSERT_GT(session->size(), 2 * Frames(2.5));
-    const auto silentEnd = std::span(*session).last(2 * Frames(0.4));
+  std::vector<std::int64_t> onsets;
+  for (const Session* session : {&first, &again}) {
+    const Samples& samples = session->samples;
+    ASSERT_GT(samples.size(), 2 * Frames(2.5));
+    const auto silentEnd = std::span(samples).last(2 * Frames(0.4));
     EXPECT_TRUE(std::ranges::all_of(silentEnd, [](std::int16_t s) { return s == 0; }))
         << "the device shut while something sounded";
-    const auto heard = Heard(*session);
-    onsets.push_back(static_cast<std::size_t>(heard.data() - session->data()) / 2);
+    const auto heard = Heard(samples);
+    const auto pausedFrames = static_cast<std::int64_t>(samples.size() / 2) - session->mixedFrames;
+    onsets.push_back(static_cast<std::int64_t>(heard.data() - samples.data()) / 2 - pausedFrames);
     starts.push_back(heard.first(2 * Frames(1.5)));
   }
-  // The tune begins with the mixer's first buffer, which SDL may have preceded with a buffer
-  // of silence of its own; its first note sounds as far into that buffer at the replay as at
-  // the first play, after silence: nothing of the play before sounds on into the replay.
-  constexpr std::size_t kBufferFrames = 1024;
-  for (const std::size_t onset : onsets) EXPECT_LT(onset, 2 * kBufferFrames);
-  EXPECT_NEAR(static_cast<double>(onsets[1] % kBufferFrames),
-              static_cast<double>(onsets[0] % kBufferFrames), 32)
-      << "frames into the buffer";
+  // The tune's first note sounds in the mixer's first buffer, as far into it at the replay as
+  // at the first play, after silence: nothing of the play before sounds on into the replay.
+  constexpr std::int64_t kBufferFrames = 1024;
+  for (const std::int64_t onset : onsets) {
+    EXPECT_GE(onset, 0) << "the tune sounded before the mixer made it";
+    EXPECT_LT(onset, kBufferFrames) << "frames from the mixer's first frame";
+  }
+  EXPECT_NEAR(static_cast<double>(onsets[1]), static_cast<double>(onsets[0]), 32)
+      << "frames into the first buffer";
   // The same notes as loud: the first half second (its first notes) and the second after it
   // within 2 dB. (The chorus's wavering makes single short stretches differ more.)
   for (const auto& [from, seconds] : {std::pair{0.0, 0.5}, std::pair{0.5, 1.0}}) {
