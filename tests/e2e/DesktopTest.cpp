@@ -58,6 +58,15 @@ void ExpectCentredFrame(const QWidget& window, const QRect& expected) {
       << frame->top() << " instead of " << expected.top();
 }
 
+// Shown where it was placed: the window never moves once it is on screen. Qt learns where
+// the window manager put it from events that may still be on their way when the frame has
+// settled on the server (on a loaded machine, an event with the place inside the frame comes
+// first).
+void ExpectShownWherePlaced(const QWidget& window, const QRect& placed) {
+  ProcessEventsUntil([&] { return window.geometry() == placed; });
+  EXPECT_EQ(window.geometry(), placed);
+}
+
 class DesktopTest : public ui::testing::WindowFixture {
  protected:
   void SetUp() override {
@@ -72,8 +81,7 @@ TEST_F(DesktopTest, TheMainWindowsFrameLandsInTheMiddleOfTheScreen) {
   window_->show();
   // The field and an 18 px menu bar, 416 x 306, in the frame: 418 x 327.
   ExpectCentredFrame(*window_, QRect(431, 349, 418, 327));
-  // Shown where it was placed: the window never moves once it is on screen.
-  EXPECT_EQ(window_->geometry(), placed);
+  ExpectShownWherePlaced(*window_, placed);
 }
 
 TEST_F(DesktopTest, TheDialogsFramesLandInTheMiddleOfTheScreen) {
@@ -83,7 +91,7 @@ TEST_F(DesktopTest, TheDialogsFramesLandInTheMiddleOfTheScreen) {
   {
     SCOPED_TRACE("settings dialog");
     ExpectCentredFrame(settingsDialog, QRect(505, 398, 269, 228));  // 267 x 207 inside
-    EXPECT_EQ(settingsDialog.geometry(), placed);
+    ExpectShownWherePlaced(settingsDialog, placed);
   }
   ui::KeyDialog keyDialog(settings_, &settingsDialog);
   keyDialog.show();
@@ -130,9 +138,9 @@ TEST_F(DesktopTest, TheDialogsAskForATitleBarWithTheCaptionAlone) {
 // The title bar of a framed, shown window, as the screen shows it.
 QImage TitleBarOf(const QWidget& window) {
   const std::optional<QRect> frame = FrameOnScreen(window);
-  if (!frame) return {};
-  return ScreenPicture(
-      QRect(frame->left(), frame->top(), frame->width(), window.geometry().top() - frame->top()));
+  const std::optional<int> top = TopOnScreen(window);
+  if (!frame || !top) return {};
+  return ScreenPicture(QRect(frame->left(), frame->top(), frame->width(), *top - frame->top()));
 }
 
 // The caption as the window manager draws it in the title bar of a window far wider than the

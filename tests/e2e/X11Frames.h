@@ -88,6 +88,19 @@ inline std::optional<QRect> FrameOnScreen(const QWidget& window) {
                geometry->height + 2 * border);
 }
 
+// The top of the window itself on the screen, below its frame's title bar, as the server has
+// it now (Qt's own idea of it may still wait for an event).
+inline std::optional<int> TopOnScreen(const QWidget& window) {
+  const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(Connection())).data->root;
+  const auto reply = Owned(xcb_translate_coordinates_reply(
+      Connection(),
+      xcb_translate_coordinates(Connection(), static_cast<xcb_window_t>(window.winId()), root, 0,
+                                0),
+      nullptr));
+  if (!reply) return std::nullopt;
+  return reply->dst_y;
+}
+
 // What the screen shows in a rectangle, frames and all.
 inline QImage ScreenPicture(const QRect& area) {
   return QGuiApplication::primaryScreen()
