@@ -72,7 +72,8 @@ void SayFailureOnce(Output& output) {
 // With `device` held.
 bool OpenLocked(Output& output) {
   if (output.open) return true;
-  // The music and the count are set first, so the very first buffer has them.
+  // The music and the count are set first, so the very first buffer has them; SDL_mixer
+  // keeps them through the opening.
   Mix_HookMusic(MixMusic, nullptr);
   Mix_SetPostMix(CountAndWatch, nullptr);
   // No change of rate allowed: SDL converts, and the synthesiser keeps the rate it was made
@@ -81,8 +82,6 @@ bool OpenLocked(Output& output) {
     SayFailureOnce(output);
     return false;
   }
-  Mix_HookMusic(MixMusic, nullptr);
-  Mix_SetPostMix(CountAndWatch, nullptr);
   output.lastSoundingFrame = output.mixedFrames.load();
   output.open = true;
   return true;
