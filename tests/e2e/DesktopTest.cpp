@@ -36,13 +36,15 @@ namespace {
 
 using ui::testing::ProcessEventsUntil;
 
-// The frame once the window manager has put one around the window and keeps it where it is.
+// The frame once the window manager has made it whole around the window and keeps it where
+// it is. The frame window itself exists before it is sized and placed, so only a frame that
+// fits the window and its extents counts; the deadline only ends the wait.
 std::optional<QRect> SettledFrame(const QWidget& window) {
   std::optional<QRect> last;
   std::optional<QRect> now;
   ProcessEventsUntil([&] {
     last = now;
-    now = FrameOnScreen(window);
+    now = ManagedFrame(window);
     return now.has_value() && now == last;
   });
   return now;

@@ -28,6 +28,7 @@ readonly key_digit_2=11 key_down=116
 # click_in WINDOW X Y: a click on a point of the window's client area.
 click_in() {
   local left top
+  poll_until 5 window_framed "$1" || fail "the window manager made no frame around $1"
   left=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print $4}')
   top=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ {print $4}')
   xdotool mousemove --sync $((left + $2)) $((top + $3)) click 1
