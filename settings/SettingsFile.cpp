@@ -28,7 +28,7 @@ using files::OpenedFile;
 using files::OpenFolder;
 using files::OpenRegularFile;
 
-// The fields in file order, so encoding and decoding walk the same list.
+// The five leading fields in file order; the eight keys follow them.
 constexpr std::array<std::int16_t SettingsRecord::*, 5> kLeadingFields{
     &SettingsRecord::stock, &SettingsRecord::timeLimit, &SettingsRecord::blastInterval,
     &SettingsRecord::whiteWins, &SettingsRecord::blackWins};
@@ -46,11 +46,12 @@ std::int16_t GetInt16(std::span<const std::uint8_t> bytes, std::size_t offset) {
 }
 
 // The fields in file order, as the pointers to them that encoding and decoding walk.
-std::array<std::int16_t*, kRecordBytes / 2> FieldsInOrder(SettingsRecord& record) {
-  std::array<std::int16_t*, kRecordBytes / 2> fields{};
+template <typename Record>  // SettingsRecord, const or not
+auto FieldsInOrder(Record& record) {
+  std::array<decltype(&record.stock), kRecordBytes / 2> fields{};
   std::size_t next = 0;
   for (const auto field : kLeadingFields) fields[next++] = &(record.*field);
-  for (std::int16_t& key : record.keys) fields[next++] = &key;
+  for (auto& key : record.keys) fields[next++] = &key;
   return fields;
 }
 
@@ -63,7 +64,7 @@ void ReportSaveFailure(const std::string& path, const std::string& reason) {
   diagnostics::ReportProblem("the settings could not be saved to \"" + path + "\": " + reason);
 }
 
-// The first 26 bytes of a file, or as many as it has; nothing with errno set on a read error.
+// The first 26 bytes of a file, or as many as it has.
 struct StoredBytes {
   RecordBytes bytes{};
   std::size_t count = 0;
@@ -83,6 +84,7 @@ SettingsRecord DecodeStored(const StoredBytes& stored) {
   return record;
 }
 
+// Nothing, with errno set, on a read error.
 std::optional<StoredBytes> ReadRecordBytes(int file) {
   StoredBytes stored;
   while (stored.count < kRecordBytes) {
@@ -128,13 +130,17 @@ constexpr int kTemporaryNames = 16;
 
 // Puts the whole file under its name, never over an entry another copy of the game (or
 // anyone) made there meanwhile; where the file system cannot refuse that by itself, a hard
-// link does it.
+// link does it, and where it has no hard links either, a plain rename is all there is.
+// 0, or the errno of the failure.
 int MoveIntoPlace(int folder, const std::string& from, const std::string& to) {
   if (::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL) return errno;
-  if (::linkat(folder, from.c_str(), folder, to.c_str(), 0) != 0) return errno;
-  ::unlinkat(folder, from.c_str(), 0);
-  return 0;
+  if (::linkat(folder, from.c_str(), folder, to.c_str(), 0) == 0) {
+    ::unlinkat(folder, from.c_str(), 0);
+    return 0;
+  }
+  if (errno != EPERM && errno != EOPNOTSUPP) return errno;
+  return ::renameat(folder, from.c_str(), folder, to.c_str()) == 0 ? 0 : errno;
 }
 
 enum class NewFile { Written, MadeMeanwhile, Failed };
@@ -185,9 +191,8 @@ bool WaitForLock(int file, std::chrono::milliseconds wait) {
 
 RecordBytes EncodeSettings(const SettingsRecord& record) {
   RecordBytes bytes{};
-  SettingsRecord copy = record;
   std::size_t offset = 0;
-  for (const std::int16_t* const field : FieldsInOrder(copy)) {
+  for (const std::int16_t* const field : FieldsInOrder(record)) {
     PutInt16(bytes, offset, *field);
     offset += 2;
   }
