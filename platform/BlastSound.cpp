@@ -65,14 +65,15 @@ void PlayBlastSound(const std::string& path) {
   if (!stamp.exists) return;
   const auto bytes = ReadMediaFile(path, kLargestBlastFile, kWithoutIt);
   if (!bytes) return;
-  const auto decodedBytes = DecodedWaveBytes(*bytes);
-  if (!decodedBytes) return;  // not a wave file, or its header lies: broken
-  if (*decodedBytes > kLargestDecodedBlast) {
+  // The mixer gets only the chunks whose size is checked here.
+  const std::optional<MixerWave> wave = ReadWave(*bytes);
+  if (!wave) return;  // not a wave file, or its header lies: broken
+  if (wave->decodedBytes > kLargestDecodedBlast) {
     diagnostics::ReportProblem(path + " holds more than " + std::to_string(kLargestDecodedBlast) +
                                " bytes of sound; " + std::string(kWithoutIt));
     return;
   }
-  const int sound = module->loadSound(bytes->data(), bytes->size());
+  const int sound = module->loadSound(wave->file.data(), wave->file.size());
   if (sound < 0) return;
   entry.sound = sound;
   module->playSound(sound);

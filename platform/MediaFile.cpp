@@ -9,23 +9,10 @@
 #include <cstring>
 
 #include "diagnostics/Problem.h"
+#include "platform/files/Folder.h"
 
 namespace zelkomi::platform {
 namespace {
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int Get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 std::string Unreadable() { return std::string("cannot be read (") + std::strerror(errno) + ")"; }
 
@@ -37,15 +24,22 @@ void Refuse(const std::string& path, std::string_view why, std::string_view with
 
 std::optional<std::vector<std::uint8_t>> ReadMediaFile(const std::string& path, std::size_t largest,
                                                        std::string_view withoutIt) {
-  // Without O_NONBLOCK, opening a named pipe waits for a writer that never comes.
-  const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (file.Get() < 0) {
+  // Opened without waiting, so a named pipe cannot hold the game up.
+  const files::OpenedFile opened =
+      files::OpenRegularFile(AT_FDCWD, path, O_RDONLY, files::Links::Follow);
+  if (opened.notRegular) {
+    Refuse(path, "is not a regular file", withoutIt);
+    return std::nullopt;
+  }
+  if (!opened.file) {
+    errno = opened.error;
     if (errno != ENOENT) Refuse(path, Unreadable(), withoutIt);
     return std::nullopt;
   }
+  const files::Descriptor& file = opened.file;
   struct stat status {};
-  if (::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-    Refuse(path, "is not a regular file", withoutIt);
+  if (::fstat(file.Get(), &status) != 0) {
+    Refuse(path, Unreadable(), withoutIt);
     return std::nullopt;
   }
   const std::string tooLarge = "is larger than " + std::to_string(largest) + " bytes";

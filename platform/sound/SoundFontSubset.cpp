@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/files/LittleEndian.h"
+
 namespace zelkomi::platform::sound {
 namespace {
 
@@ -45,20 +47,9 @@ constexpr std::uint16_t kDrumBank = 128;
 // Sample types with a partner: right, left, linked.
 constexpr std::uint16_t kStereoSample = 2 | 4 | 8;
 
-std::uint32_t Little(std::span<const std::uint8_t> bytes, std::size_t at, int count) {
-  std::uint32_t value = 0;
-  for (int i = count - 1; i >= 0; --i)
-    value = (value << 8) | bytes[at + static_cast<std::size_t>(i)];
-  return value;
-}
-
-void PutLittle(Bytes& bytes, std::uint32_t value, int count) {
-  for (int i = 0; i < count; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
-
-bool IsTag(std::span<const std::uint8_t> bytes, std::size_t at, std::string_view tag) {
-  return bytes.size() >= at + 4 && std::memcmp(bytes.data() + at, tag.data(), 4) == 0;
-}
+using files::AppendLittleEndian;
+using files::IsTag;
+using files::LittleEndian;
 
 bool ReadAt(int fd, void* into, std::size_t size, std::uint64_t at) {
   return ::pread(fd, into, size, static_cast<off_t>(at)) == static_cast<ssize_t>(size);
@@ -87,13 +78,13 @@ std::optional<Layout> ReadLayout(int fd) {
   bool samplesFound = false;
   for (std::uint64_t at = 12; at + 12 <= layout.fileSize;) {
     if (!ReadAt(fd, header.data(), header.size(), at)) return std::nullopt;
-    const std::uint64_t size = Little(header, 4, 4);
+    const std::uint64_t size = LittleEndian(header, 4, 4);
     const std::uint64_t end = at + 8 + size + (size % 2);
     if (at + 8 + size > layout.fileSize) return std::nullopt;
     if (IsTag(header, 0, "LIST") && IsTag(header, 8, "sdta")) {
       for (std::uint64_t sub = at + 12; sub + 8 <= at + 8 + size;) {
         if (!ReadAt(fd, header.data(), 8, sub)) return std::nullopt;
-        const std::uint64_t subSize = Little(header, 4, 4);
+        const std::uint64_t subSize = LittleEndian(header, 4, 4);
         if (IsTag(header, 0, "smpl")) {
           layout.samplesStart = sub + 8;
           layout.samplesEnd = sub + 8 + subSize;
@@ -131,7 +122,7 @@ std::optional<std::vector<SubChunk>> SubChunks(std::span<const std::uint8_t> pre
   std::size_t at = 0;
   for (std::size_t i = 0; i < kOrder.size(); ++i) {
     if (presetData.size() < at + 8 || !IsTag(presetData, at, kOrder[i])) return std::nullopt;
-    const std::size_t size = Little(presetData, at + 4, 4);
+    const std::size_t size = LittleEndian(presetData, at + 4, 4);
     if (presetData.size() < at + 8 + size || size % kRecord[i] != 0 || size < kRecord[i]) {
       return std::nullopt;
     }
@@ -155,13 +146,13 @@ struct Generator {
 // The generators of one zone (bag) of a bag chunk over a generator chunk.
 std::vector<Generator> ZoneGenerators(const SubChunk& bags, const SubChunk& generators,
                                       std::size_t bag) {
-  const std::size_t first = Little(Record(bags, kBag, bag), 0, 2);
-  const std::size_t last = Little(Record(bags, kBag, bag + 1), 0, 2);
+  const std::size_t first = LittleEndian(Record(bags, kBag, bag), 0, 2);
+  const std::size_t last = LittleEndian(Record(bags, kBag, bag + 1), 0, 2);
   std::vector<Generator> zone;
   for (std::size_t g = first; g < last && g < Count(generators, kGenerator); ++g) {
     const auto record = Record(generators, kGenerator, g);
-    zone.push_back({static_cast<std::uint16_t>(Little(record, 0, 2)),
-                    static_cast<std::int16_t>(Little(record, 2, 2))});
+    zone.push_back({static_cast<std::uint16_t>(LittleEndian(record, 0, 2)),
+                    static_cast<std::int16_t>(LittleEndian(record, 2, 2))});
   }
   return zone;
 }
@@ -237,11 +228,11 @@ std::shared_ptr<Subset> MakeSubset(const std::string& path, Layout layout,
   const std::size_t presets = Count(phdr, kPresetHeader) - 1;  // the last one ends the list
   const auto presetOf = [&](std::size_t i) {
     const auto record = Record(phdr, kPresetHeader, i);
-    return Preset{static_cast<std::uint16_t>(Little(record, 22, 2)),
-                  static_cast<std::uint8_t>(Little(record, 20, 2))};
+    return Preset{static_cast<std::uint16_t>(LittleEndian(record, 22, 2)),
+                  static_cast<std::uint8_t>(LittleEndian(record, 20, 2))};
   };
   const auto firstBag = [&](const SubChunk& headers, std::size_t size, std::size_t i,
-                            std::size_t at) { return Little(Record(headers, size, i), at, 2); };
+                            std::size_t at) { return LittleEndian(Record(headers, size, i), at, 2); };
   std::set<Preset> present;
   for (std::size_t i = 0; i < presets; ++i) present.insert(presetOf(i));
   const std::set<Preset> kept = Resolved(present, wanted);
@@ -257,19 +248,19 @@ std::shared_ptr<Subset> MakeSubset(const std::string& path, Layout layout,
     if (!kept.contains(presetOf(i))) continue;
     const auto header = Record(phdr, kPresetHeader, i);
     newPhdr.insert(newPhdr.end(), header.begin(), header.begin() + 24);
-    PutLittle(newPhdr, bags, 2);
+    AppendLittleEndian(newPhdr, bags, 2);
     newPhdr.insert(newPhdr.end(), header.begin() + 26, header.end());
     const std::size_t bagEnd = firstBag(phdr, kPresetHeader, i + 1, 24);
     std::vector<Generator> global;
     for (std::size_t bag = firstBag(phdr, kPresetHeader, i, 24); bag < bagEnd; ++bag) {
       if (bag + 1 >= Count(pbag, kBag)) return nullptr;
-      PutLittle(newPbag, generators, 2);
-      PutLittle(newPbag, modulators, 2);
+      AppendLittleEndian(newPbag, generators, 2);
+      AppendLittleEndian(newPbag, modulators, 2);
       ++bags;
-      const std::size_t genFirst = Little(Record(pbag, kBag, bag), 0, 2);
-      const std::size_t genLast = Little(Record(pbag, kBag, bag + 1), 0, 2);
-      const std::size_t modFirst = Little(Record(pbag, kBag, bag), 2, 2);
-      const std::size_t modLast = Little(Record(pbag, kBag, bag + 1), 2, 2);
+      const std::size_t genFirst = LittleEndian(Record(pbag, kBag, bag), 0, 2);
+      const std::size_t genLast = LittleEndian(Record(pbag, kBag, bag + 1), 0, 2);
+      const std::size_t modFirst = LittleEndian(Record(pbag, kBag, bag), 2, 2);
+      const std::size_t modLast = LittleEndian(Record(pbag, kBag, bag + 1), 2, 2);
       if (genLast > Count(pgen, kGenerator) || modLast > Count(pmod, kModulator)) return nullptr;
       newPgen.insert(newPgen.end(), pgen.body.begin() + genFirst * kGenerator,
                      pgen.body.begin() + genLast * kGenerator);
@@ -295,10 +286,10 @@ std::shared_ptr<Subset> MakeSubset(const std::string& path, Layout layout,
   // The terminal records: the list's end, and the last zone's end.
   const auto terminal = Record(phdr, kPresetHeader, presets);
   newPhdr.insert(newPhdr.end(), terminal.begin(), terminal.begin() + 24);
-  PutLittle(newPhdr, bags, 2);
+  AppendLittleEndian(newPhdr, bags, 2);
   newPhdr.insert(newPhdr.end(), terminal.begin() + 26, terminal.end());
-  PutLittle(newPbag, generators, 2);
-  PutLittle(newPbag, modulators, 2);
+  AppendLittleEndian(newPbag, generators, 2);
+  AppendLittleEndian(newPbag, modulators, 2);
   newPgen.resize(newPgen.size() + kGenerator, 0);
   newPmod.resize(newPmod.size() + kModulator, 0);
 
@@ -309,16 +300,16 @@ std::shared_ptr<Subset> MakeSubset(const std::string& path, Layout layout,
                               auto&& self) -> void {
     if (sample >= samples || !sampleSeen.insert(sample).second) return;
     const auto header = Record(shdr, kSampleHeader, sample);
-    const std::int64_t start = Little(header, 20, 4);
-    const std::int64_t end = Little(header, 24, 4);
+    const std::int64_t start = LittleEndian(header, 20, 4);
+    const std::int64_t end = LittleEndian(header, 24, 4);
     const std::int64_t points =
         static_cast<std::int64_t>(layout.samplesEnd - layout.samplesStart) / 2;
     const std::int64_t from = std::clamp(start + before - kGuardPoints, std::int64_t{0}, points);
     const std::int64_t to = std::clamp(end + after + kGuardPoints, from, points);
     subset->neededSamples.emplace_back(layout.samplesStart + 2 * from,
                                        layout.samplesStart + 2 * to);
-    if ((Little(header, 44, 2) & kStereoSample) != 0) {
-      self(Little(header, 42, 2), before, after, self);
+    if ((LittleEndian(header, 44, 2) & kStereoSample) != 0) {
+      self(LittleEndian(header, 42, 2), before, after, self);
     }
   };
   for (const std::size_t instrument : instruments) {
@@ -347,7 +338,7 @@ std::shared_ptr<Subset> MakeSubset(const std::string& path, Layout layout,
   Bytes body = {'p', 'd', 't', 'a'};
   const auto putChunk = [&](std::string_view tag, std::span<const std::uint8_t> chunk) {
     body.insert(body.end(), tag.begin(), tag.end());
-    PutLittle(body, static_cast<std::uint32_t>(chunk.size()), 4);
+    AppendLittleEndian(body, static_cast<std::uint32_t>(chunk.size()), 4);
     body.insert(body.end(), chunk.begin(), chunk.end());
   };
   putChunk("phdr", newPhdr);
@@ -356,13 +347,13 @@ std::shared_ptr<Subset> MakeSubset(const std::string& path, Layout layout,
   putChunk("pgen", newPgen);
   for (std::size_t i = 4; i < chunks->size(); ++i) putChunk((*chunks)[i].tag, (*chunks)[i].body);
   subset->presetDataList = {'L', 'I', 'S', 'T'};
-  PutLittle(subset->presetDataList, static_cast<std::uint32_t>(body.size()), 4);
+  AppendLittleEndian(subset->presetDataList, static_cast<std::uint32_t>(body.size()), 4);
   subset->presetDataList.insert(subset->presetDataList.end(), body.begin(), body.end());
   subset->layout = std::move(layout);
   subset->layout.presetData = {};
   // The header's size covers the new preset data.
   subset->head = {'R', 'I', 'F', 'F'};
-  PutLittle(subset->head, static_cast<std::uint32_t>(subset->Size() - 8), 4);
+  AppendLittleEndian(subset->head, static_cast<std::uint32_t>(subset->Size() - 8), 4);
   return subset;
 }
 

@@ -57,6 +57,27 @@ TEST(SettingsPlace, AWritableProgramFolderKeepsTheFileAndTheUsersFolderIsNeverMa
   EXPECT_TRUE(home.Names().empty());
 }
 
+// A program whose own folder could not be found keeps its settings in the user's folder,
+// says so once, and never takes the current folder for it.
+TEST(SettingsPlace, WithoutAProgramFolderTheUsersFolderKeepsTheFileAndOneLineSaysSo) {
+  TempFolder current;
+  TempFolder home;
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(current.Path());
+  CapturedStderr stderrText;
+
+  const LoadedSettings start = PlayOneRun({"", UserFolderIn(home)}, kPlayedRecord);
+
+  std::filesystem::current_path(before);
+  EXPECT_EQ(start.folder, UserFolderIn(home));
+  EXPECT_EQ(ReadBytes(testsupport::PathFromUtf8(UserFolderIn(home) + "Fosk.INI")),
+            BytesOf(kPlayedRecord));
+  EXPECT_TRUE(current.Names().empty());
+  EXPECT_EQ(stderrText.Text(), "zelkomi: the program's own folder could not be found: the "
+                               "settings are kept in \"" +
+                                   UserFolderIn(home) + "\"\n");
+}
+
 // Root may write anywhere but on a read-only mount: a folder of another user is writable to
 // root, and the game keeps its file there as it would in its own.
 TEST(SettingsPlace, ForRootAFolderOfAnotherUserIsWritable) {

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace zelkomi::settings {
+namespace zelkomi::files {
 
 // An open file descriptor that is closed when its owner goes; -1 holds nothing.
 class Descriptor {
@@ -42,4 +42,4 @@ class Descriptor {
   int fd_ = -1;
 };
 
-}  // namespace zelkomi::settings
+}  // namespace zelkomi::files

@@ -1,4 +1,4 @@
-#include "settings/Folder.h"
+#include "platform/files/Folder.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string_view>
 
-namespace zelkomi::settings {
+namespace zelkomi::files {
 
 namespace {
 
@@ -81,20 +81,24 @@ bool FolderTakesNewFiles(int folder) {
 }
 
 std::string OpenedFile::Reason() const {
+  if (link) return "it is a symbolic link";
   return notRegular ? "it is not a regular file" : std::strerror(error);
 }
 
-OpenedFile OpenRegularFile(int folder, const std::string& name, int flags) {
+OpenedFile OpenRegularFile(int folder, const std::string& name, int flags, Links links) {
   OpenedFile opened;
   constexpr mode_t kNewFile = 0666;  // narrowed by the user's umask
-  Descriptor file(
-      ::openat(folder, name.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, kNewFile));
+  const int linkFlag = links == Links::Refuse ? O_NOFOLLOW : 0;
+  Descriptor file(::openat(folder, name.c_str(),
+                           flags | linkFlag | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, kNewFile));
   struct stat status {};
   if (!file || ::fstat(file.Get(), &status) != 0) {
     opened.error = errno;
+    const int statFlags = links == Links::Refuse ? AT_SYMLINK_NOFOLLOW : 0;
+    const bool there = ::fstatat(folder, name.c_str(), &status, statFlags) == 0;
+    opened.link = there && S_ISLNK(status.st_mode);
     // A socket or a pipe without a reader cannot even be opened: the same refusal.
-    opened.notRegular =
-        ::fstatat(folder, name.c_str(), &status, 0) == 0 && !S_ISREG(status.st_mode);
+    opened.notRegular = there && !S_ISREG(status.st_mode);
     return opened;
   }
   if (!S_ISREG(status.st_mode)) {
@@ -108,4 +112,4 @@ OpenedFile OpenRegularFile(int folder, const std::string& name, int flags) {
   return opened;
 }
 
-}  // namespace zelkomi::settings
+}  // namespace zelkomi::files

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "settings/Descriptor.h"
+#include "platform/files/Descriptor.h"
 
-namespace zelkomi::settings {
+namespace zelkomi::files {
 
 // Files are reached relative to an open descriptor of their folder, one name at a time: the
 // system takes at most 4,096 bytes of path in one call, and a game may well be run from a
@@ -33,12 +33,19 @@ struct OpenedFile {
   Descriptor file;  // empty when the open failed or the entry was refused
   int error = 0;    // errno of a failed open
   bool notRegular = false;
+  bool link = false;  // a symbolic link, refused as such
 
   // Why there is no file, as a line on standard error says it.
   std::string Reason() const;
 };
 
-// flags: the access (O_RDONLY, O_WRONLY, O_RDWR), with O_CREAT to make a missing file.
-OpenedFile OpenRegularFile(int folder, const std::string& name, int flags);
+// Whether a symbolic link under the name is taken for what it leads to. A file the game
+// writes never is: a link planted in its folder would make it write wherever the link points.
+enum class Links { Follow, Refuse };
 
-}  // namespace zelkomi::settings
+// folder: a descriptor of the folder, or AT_FDCWD for a name that is a whole path.
+// flags: the access (O_RDONLY, O_WRONLY, O_RDWR), with O_CREAT to make a missing file (and
+// O_EXCL to make only a new one).
+OpenedFile OpenRegularFile(int folder, const std::string& name, int flags, Links links);
+
+}  // namespace zelkomi::files
