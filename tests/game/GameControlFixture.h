@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "game/Field.h"
@@ -34,6 +35,14 @@ class GameControlFixture : public ::testing::Test {
   }
 
   const GameState& State() const { return control.State(); }
+
+  // Runs `ending`, which ends the game with its result box, then `beneath` while that box is
+  // open, as the window's timers and events go on beneath a modal box; then the box's OK.
+  void RunToTheBox(const std::function<void()>& ending, const std::function<void()>& beneath) {
+    view.whileBoxOpen = beneath;
+    ending();
+    view.whileBoxOpen = nullptr;
+  }
 
   settings::SettingsRecord settings = settings::kDefaultSettings;
   testsupport::RecordingView view;
