@@ -33,10 +33,10 @@ class BeneathTheResultBoxTest : public GameControlFixture,
       case Ending::PadPush:
         // Black pushes the charge onto White, who is on his last life.
         StartGame();
-        control.Field().State().players[Player::White].stock = 1;
+        field.State().players[Player::White].stock = 1;
         Place({6, 4}, {8, 4}, {7, 4});
-        if (ending == Ending::KeyPush) return [this] { control.OnKeyDown(kKeypad4); };
-        return [this] { control.OnMove(Player::Black, Facing::Left); };
+        if (ending == Ending::KeyPush) return [this] { PressKey(kKeypad4); };
+        return [this] { control.OnMove(MoveSource::Pad, Player::Black, Facing::Left); };
       case Ending::Blast:
         // Both in the blast's cross on their last lives.
         settings.stock = 1;
@@ -48,7 +48,7 @@ class BeneathTheResultBoxTest : public GameControlFixture,
         settings.timeLimit = 3;
         StartGame();
         Tick(1);
-        control.Field().Hit(Player::Black);
+        field.Hit(Player::Black);
         control.OnBlinkTick();
         return [this] { Tick(2); };
     }
@@ -61,10 +61,10 @@ class BeneathTheResultBoxTest : public GameControlFixture,
     control.OnCountdownTick();
     control.OnBlastEndTick();
     control.OnMusicWatchTick();
-    for (const std::int16_t key : settings.keys) control.OnKeyDown(key);
+    for (const std::int16_t key : settings.keys) PressKey(key);
     for (const Player player : kPlayers) {
       for (const Facing facing : {Facing::Up, Facing::Left, Facing::Right, Facing::Down}) {
-        control.OnMove(player, facing);
+        control.OnMove(MoveSource::Pad, player, facing);
       }
     }
     control.OnStartCommand();
