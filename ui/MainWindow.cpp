@@ -26,6 +26,7 @@
 #include "ui/FieldWidget.h"
 #include "ui/KanaAccessKeys.h"
 #include "ui/MessageOverlay.h"
+#include "ui/ObjectNames.h"
 #include "ui/PlayerInput.h"
 #include "ui/SettingsDialog.h"
 #include "ui/Utf8.h"
@@ -133,13 +134,12 @@ void MainWindow::BuildMenu() {
 }
 
 void MainWindow::BuildTimers() {
-  // The object names are the ones the game's timers have always had; tests find them by these.
-  countdown_ = MakeTimer(this, "Timer1", kCountdownMs);
-  blastEnd_ = MakeTimer(this, "TimerFosk", kBlastEndMs);
-  blink_ = MakeTimer(this, "TimerBlink", kBlinkMs);
+  countdown_ = MakeTimer(this, kCountdownTimerName, kCountdownMs);
+  blastEnd_ = MakeTimer(this, kBlastEndTimerName, kBlastEndMs);
+  blink_ = MakeTimer(this, kBlinkTimerName, kBlinkMs);
   // Set for the moment the tune has played out, rather than asking for its status again and
   // again: the main thread wakes once a tune.
-  musicWatch_ = MakeTimer(this, "MusicWatch", 0);
+  musicWatch_ = MakeTimer(this, kMusicWatchName, 0);
   musicWatch_->setSingleShot(true);
   connect(countdown_, &QTimer::timeout, this, [this] { control_->OnCountdownTick(); });
   connect(blastEnd_, &QTimer::timeout, this, [this] { control_->OnBlastEndTick(); });

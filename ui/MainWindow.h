@@ -59,7 +59,6 @@ class MainWindow : public QMainWindow, public game::GameView {
   PlayerInput& Input() { return *input_; }
 
   FieldWidget& Field() const { return *field_; }
-  MessageOverlay& Overlay() const { return *overlay_; }
   QAction& StartAction() const { return *startAction_; }
   QAction& SettingsAction() const { return *settingsAction_; }
   QAction& ExitAction() const { return *exitAction_; }
