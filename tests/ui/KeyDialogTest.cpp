@@ -15,6 +15,7 @@
 #include "settings/SettingsRecord.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/KeyDialog.h"
+#include "ui/ObjectNames.h"
 #include "ui/SettingsDialog.h"
 
 namespace zelkomi::ui::testing {
@@ -31,10 +32,10 @@ class KeyDialogTest : public ::testing::Test {
     ASSERT_TRUE(ShowActive(*dialog_));
   }
 
-  QComboBox& Combo() const { return ChildOf<QComboBox>(*dialog_, "Combo1"); }
-  QPushButton& Close() const { return ChildOf<QPushButton>(*dialog_, "Command1"); }
-  QWidget& Box() const { return ChildOf<QWidget>(*dialog_, "Pic1"); }
-  QLabel& BoxLabel() const { return ChildOf<QLabel>(Box(), "Label1"); }
+  QComboBox& Combo() const { return ChildOf<QComboBox>(*dialog_, kKeyActionsName); }
+  QPushButton& Close() const { return ChildOf<QPushButton>(*dialog_, kKeyCloseName); }
+  QWidget& Box() const { return ChildOf<QWidget>(*dialog_, kKeyBoxName); }
+  QLabel& BoxLabel() const { return ChildOf<QLabel>(Box(), kKeyBoxLabelName); }
 
   // A click on the box's label, the way a player brings the box the focus.
   void ClickBox() const { QTest::mouseClick(&BoxLabel(), Qt::LeftButton); }
@@ -94,7 +95,7 @@ TEST_F(KeyDialogTest, TheBoxAsksForAKeyWhileItHasTheFocus) {
 }
 
 TEST_F(KeyDialogTest, TabGoesFromTheListToTheButtonToTheBox) {
-  for (const char* next : {"Command1", "Pic1", "Combo1"}) {
+  for (const char* next : {kKeyCloseName, kKeyBoxName, kKeyActionsName}) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(next));
   }
@@ -263,11 +264,11 @@ class KeysThroughSettingsTest : public ::testing::Test {
       opened = true;
       EXPECT_EQ(keys.parentWidget(), &settingsDialog);
       EXPECT_TRUE(keys.isModal());
-      ChildOf<QComboBox>(keys, "Combo1").setCurrentIndex(3);
-      QWidget& box = ChildOf<QWidget>(keys, "Pic1");
+      ChildOf<QComboBox>(keys, kKeyActionsName).setCurrentIndex(3);
+      QWidget& box = ChildOf<QWidget>(keys, kKeyBoxName);
       box.setFocus(Qt::MouseFocusReason);
       QTest::keyClick(&box, key);
-      ChildOf<QPushButton>(keys, "Command1").click();
+      ChildOf<QPushButton>(keys, kKeyCloseName).click();
     });
     ChildOf<QPushButton>(settingsDialog, "Customize").click();
     EXPECT_TRUE(opened);
