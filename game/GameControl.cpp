@@ -4,6 +4,7 @@
 
 #include "game/Field.h"
 #include "game/Texts.h"
+#include "game/Wins.h"
 
 namespace zelkomi::game {
 
@@ -82,7 +83,10 @@ void GameControl::Start() {
     state.players[player].blink = 0;
   }
   // A blink cut short here may have left a picture hidden: a new game shows both players.
-  for (const Player player : kPlayers) view_.SetPlayerVisible(player, true);
+  for (const Player player : kPlayers) {
+    state.players[player].visible = true;
+    view_.SetPlayerVisible(player, true);
+  }
   field_.ResetField();
   view_.MusicPlayFromStart();
   SetControl(ControlState::Running);
@@ -170,10 +174,11 @@ void GameControl::OnBlastEndTick() {
 
 void GameControl::OnBlinkTick() {
   for (const Player player : kPlayers) {
-    std::int16_t& blink = field_.State().players[player].blink;
-    if (blink == 0) continue;
-    --blink;
-    view_.SetPlayerVisible(player, !view_.IsPlayerVisible(player));
+    PlayerState& blinking = field_.State().players[player];
+    if (blinking.blink == 0) continue;
+    --blinking.blink;
+    blinking.visible = !blinking.visible;
+    view_.SetPlayerVisible(player, blinking.visible);
   }
 }
 
@@ -185,15 +190,17 @@ void GameControl::OnMusicWatchTick() {
 
 void GameControl::CheckGameSet() {
   const GameState& state = field_.State();
-  const bool whiteSpent = IsSpent(state.players[Player::White].stock);
-  const bool blackSpent = IsSpent(state.players[Player::Black].stock);
-  if (!whiteSpent && !blackSpent) return;
+  PerPlayer<bool> spent;
+  for (const Player player : kPlayers) spent[player] = IsSpent(state.players[player].stock);
+  if (!spent[Player::White] && !spent[Player::Black]) return;
 
+  // Both spent at once is a draw, and a win for each.
+  for (const Player player : kPlayers) {
+    if (spent[Opponent(player)]) settings::AddWin(WinsOf(settings_, player));
+  }
   std::string_view text = kBoxDraw;
-  if (whiteSpent) settings::AddWin(settings_.blackWins);
-  if (blackSpent) settings::AddWin(settings_.whiteWins);
-  if (!blackSpent) text = kBoxBlackWins;
-  if (!whiteSpent) text = kBoxWhiteWins;
+  if (!spent[Player::Black]) text = kBoxBlackWins;
+  if (!spent[Player::White]) text = kBoxWhiteWins;
   // The tune plays on beneath the box; the rest of the game's end follows its closing.
   ShowResult(text, kBoxTitleGameSet, AfterBox::EndTheGame);
 }

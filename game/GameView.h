@@ -45,7 +45,6 @@ class GameView {
   // Puts a picture's top-left corner at a position in twips.
   virtual void MovePicture(Picture picture, int leftTwips, int topTwips) = 0;
   virtual void SetFacing(Player player, Facing facing) = 0;
-  virtual bool IsPlayerVisible(Player player) const = 0;
   virtual void SetPlayerVisible(Player player, bool visible) = 0;
 
   virtual void ShowBlastBars(const BlastBars& bars) = 0;

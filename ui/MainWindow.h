@@ -38,7 +38,6 @@ class MainWindow : public QMainWindow, public game::GameView {
 
   void MovePicture(game::Picture picture, int leftTwips, int topTwips) override;
   void SetFacing(game::Player player, game::Facing facing) override;
-  bool IsPlayerVisible(game::Player player) const override;
   void SetPlayerVisible(game::Player player, bool visible) override;
   void ShowBlastBars(const game::BlastBars& bars) override;
   void HideBlastBars() override;

@@ -31,7 +31,6 @@ class RecordingView : public game::GameView {
     facings[player] = facing;
     Log("face " + Name(player) + " " + std::to_string(static_cast<int>(facing)));
   }
-  bool IsPlayerVisible(game::Player player) const override { return visible.at(player); }
   void SetPlayerVisible(game::Player player, bool shown) override {
     visible[player] = shown;
     Log(std::string(shown ? "show " : "hide ") + Name(player));

@@ -129,7 +129,7 @@ TEST_F(FieldDrawingTest, BlackLiesOverWhiteAndTheChargeOverBoth) {
 TEST_F(FieldDrawingTest, HiddenPlayerShowsWhatLiesBeneath) {
   MoveToCell(Picture::Black, 0, 0);
   window_->SetPlayerVisible(Player::Black, false);
-  EXPECT_FALSE(window_->IsPlayerVisible(Player::Black));
+  EXPECT_FALSE(window_->Field().IsPictureVisible(Picture::Black));
   ExpectSquare(GrabField(), {0, 0}, {PictureOf(Picture::White)});
 }
 
