@@ -166,28 +166,38 @@ TEST_F(KeyDialogTest, OneKeyMayServeSeveralActions) {
   EXPECT_EQ(settings_.keys, expected);
 }
 
-TEST_F(KeyDialogTest, AKeyWithoutACodeIsNotStoredAndTheBoxKeepsWaiting) {
-  ASSERT_EQ(platform::VirtualKeyCode(Qt::Key_VolumeUp, {}), 0);
-  Combo().setCurrentIndex(2);
+// Keys the dialog never stores: one without a code, and F2, which starts the game. The box
+// keeps waiting, and the next key is taken as usual.
+struct RefusedKeyCase {
+  const char* name;
+  Qt::Key key;
+  std::int16_t code;
+  int action;
+  const char* waiting;
+};
+
+class RefusedKeyTest : public KeyDialogTest,
+                       public ::testing::WithParamInterface<RefusedKeyCase> {};
+
+TEST_P(RefusedKeyTest, IsNotStoredAndTheBoxKeepsWaiting) {
+  const RefusedKeyCase& c = GetParam();
+  ASSERT_EQ(platform::VirtualKeyCode(c.key, {}), c.code);
+  Combo().setCurrentIndex(c.action);
   ClickBox();
-  QTest::keyClick(&Box(), Qt::Key_VolumeUp);
+  QTest::keyClick(&Box(), c.key);
   EXPECT_EQ(settings_, settings::kDefaultSettings);
   EXPECT_EQ(QApplication::focusWidget(), &Box());
-  EXPECT_EQ(Box().accessibleName(), QStringLiteral("KeyCode:39\n\rキーを押してください"));
+  EXPECT_EQ(Box().accessibleName(), QString::fromUtf8(c.waiting));
+  QTest::keyClick(&Box(), Qt::Key_F3);
+  EXPECT_EQ(settings_.keys[static_cast<std::size_t>(c.action)], 114);
 }
 
-TEST_F(KeyDialogTest, TheStartKeyIsNotStoredAndTheBoxKeepsWaiting) {
-  ASSERT_EQ(platform::VirtualKeyCode(Qt::Key_F2, {}), 113);
-  Combo().setCurrentIndex(4);
-  ClickBox();
-  QTest::keyClick(&Box(), Qt::Key_F2);
-  EXPECT_EQ(settings_, settings::kDefaultSettings);
-  EXPECT_EQ(QApplication::focusWidget(), &Box());
-  EXPECT_EQ(Box().accessibleName(), QStringLiteral("KeyCode:104\n\rキーを押してください"));
-  // The next key is taken as usual.
-  QTest::keyClick(&Box(), Qt::Key_F3);
-  EXPECT_EQ(settings_.keys[4], 114);
-}
+INSTANTIATE_TEST_SUITE_P(Keys, RefusedKeyTest,
+                         ::testing::Values(RefusedKeyCase{"WithoutACode", Qt::Key_VolumeUp, 0, 2,
+                                                          "KeyCode:39\n\rキーを押してください"},
+                                           RefusedKeyCase{"TheStartKey", Qt::Key_F2, 113, 4,
+                                                          "KeyCode:104\n\rキーを押してください"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KeyDialogTest, EscapeOnTheListOrTheButtonAndEnterOnTheListLeaveTheDialogOpen) {
   for (QWidget* focus : {static_cast<QWidget*>(&Combo()), static_cast<QWidget*>(&Close())}) {
