@@ -10,13 +10,6 @@ namespace zelkomi::game {
 
 namespace {
 
-// The blast's cross: a red bar 28 px wide with an orange one 24 px wide inside it, in both
-// directions, across the whole field.
-constexpr int kOuterInset = 30;
-constexpr int kOuterThickness = 420;
-constexpr int kInnerInset = 60;
-constexpr int kInnerThickness = 360;
-
 // How many seconds a message stays on the overlay; 0 keeps it up.
 constexpr std::int16_t kStartMessageSeconds = 3;
 constexpr std::int16_t kPauseMessageSeconds = 0;
@@ -25,17 +18,6 @@ constexpr std::int16_t kCountdownMessageSeconds = 1;
 constexpr std::int16_t kTimeUpMessageSeconds = 3;
 // The last seconds of a game show on the overlay.
 constexpr std::int16_t kCountdownShownFrom = 10;
-
-BlastBars BarsAround(Cell charge) {
-  const int column = CellToTwips(charge.x);
-  const int row = CellToTwips(charge.y);
-  return BlastBars{
-      .outerVertical = {column + kOuterInset, 0, kOuterThickness, kFieldHeightTwips},
-      .innerVertical = {column + kInnerInset, 0, kInnerThickness, kFieldHeightTwips},
-      .outerHorizontal = {0, row + kOuterInset, kFieldWidthTwips, kOuterThickness},
-      .innerHorizontal = {0, row + kInnerInset, kFieldWidthTwips, kInnerThickness},
-  };
-}
 
 std::string TimeLeftTitle(std::int16_t timeLeft) {
   return std::string(kTitleTimeLeftPrefix) + std::to_string(timeLeft) +
@@ -154,7 +136,7 @@ void GameControl::TimeUp() {
 void GameControl::Detonate() {
   const GameState& state = field_.State();
   view_.PlayBlastSound();
-  view_.ShowBlastBars(BarsAround(state.charge));
+  view_.ShowBlastBars(state.charge);
   view_.SetTimerEnabled(Timer::BlastEnd, true);
   // The hit test is made once, now; the bars left on view afterwards hurt nobody.
   for (const Player player : kPlayers) {

@@ -23,6 +23,7 @@
 #include "platform/Music.h"
 #include "platform/Twips.h"
 #include "ui/ExclamationBox.h"
+#include "ui/FieldGeometry.h"
 #include "ui/FieldWidget.h"
 #include "ui/KanaAccessKeys.h"
 #include "ui/MessageOverlay.h"
@@ -164,9 +165,9 @@ QTimer& MainWindow::TimerOf(game::Timer timer) const {
   return *countdown_;
 }
 
-void MainWindow::MovePicture(game::Picture picture, int leftTwips, int topTwips) {
-  field_->MovePicture(
-      picture, QPointF(platform::TwipsToPixels(leftTwips), platform::TwipsToPixels(topTwips)));
+void MainWindow::MovePicture(game::Picture picture, game::Cell cell) {
+  field_->MovePicture(picture, QPointF(platform::TwipsToPixels(CellToTwips(cell.x)),
+                                       platform::TwipsToPixels(CellToTwips(cell.y))));
 }
 
 void MainWindow::SetFacing(game::Player player, game::Facing facing) {
@@ -177,7 +178,7 @@ void MainWindow::SetPlayerVisible(game::Player player, bool visible) {
   field_->SetPictureVisible(PictureOf(player), visible);
 }
 
-void MainWindow::ShowBlastBars(const game::BlastBars& bars) { field_->ShowBars(bars); }
+void MainWindow::ShowBlastBars(game::Cell charge) { field_->ShowBars(BarsAround(charge)); }
 
 void MainWindow::HideBlastBars() { field_->HideBars(); }
 

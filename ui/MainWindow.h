@@ -36,10 +36,10 @@ class MainWindow : public QMainWindow, public game::GameView {
              platform::MusicCommands music, CloseAction onClose);
   ~MainWindow() override;
 
-  void MovePicture(game::Picture picture, int leftTwips, int topTwips) override;
+  void MovePicture(game::Picture picture, game::Cell cell) override;
   void SetFacing(game::Player player, game::Facing facing) override;
   void SetPlayerVisible(game::Player player, bool visible) override;
-  void ShowBlastBars(const game::BlastBars& bars) override;
+  void ShowBlastBars(game::Cell charge) override;
   void HideBlastBars() override;
   void PlayBlastSound() override;
   void SetTitle(const std::string& title) override;
