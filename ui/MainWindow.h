@@ -52,9 +52,10 @@ class MainWindow : public QMainWindow, public game::GameView {
   void MusicStop() override;
   bool MusicIsStopped() override;
 
-  // The handlers behind the timers, for tests that tick them without waiting.
+  // The game's flow: the seats of its players, the one entry of their moves, and the handlers
+  // behind the timers.
   game::GameControl& Control() { return *control_; }
-  // The keys and pads on their way to the game, for tests that drive them.
+  // The moves on their way to the game: the keys, the pads, and any other source that holds.
   PlayerInput& Input() { return *input_; }
 
   FieldWidget& Field() const { return *field_; }
