@@ -19,6 +19,7 @@
 namespace zelkomi::settings {
 namespace {
 
+using testing::BytesOf;
 using testing::ChildUser;
 using testing::ExpectSaveFailureLine;
 using testing::ExpectUnreadableLine;
@@ -35,16 +36,14 @@ using testsupport::WriteBytes;
 
 constexpr SettingsRecord kZeroRecord{};
 
-Bytes AsBytes(const RecordBytes& bytes) { return Bytes(bytes.begin(), bytes.end()); }
-
 // One whole run in the folder, as the program makes it: load, play to the given record, save.
 bool RunEndingWith(const SettingsRecord& record, const std::string& folder) {
   return SaveSettings(record, ReadSettingsFile(folder));
 }
 
 TEST(SettingsBytes, FieldsAreLittleEndianInTableOrder) {
-  EXPECT_EQ(AsBytes(EncodeSettings(kDistinctRecord)), kDistinctBytes);
-  EXPECT_EQ(AsBytes(EncodeSettings(kDefaultSettings)), kDefaultFileBytes);
+  EXPECT_EQ(BytesOf(kDistinctRecord), kDistinctBytes);
+  EXPECT_EQ(BytesOf(kDefaultSettings), kDefaultFileBytes);
 
   RecordBytes raw{};
   std::copy(kDistinctBytes.begin(), kDistinctBytes.end(), raw.begin());
@@ -196,7 +195,7 @@ TEST_P(ShortSettingsFile, BecomesAWholeRecordAtExitKeepingWhatItHeld) {
 
   SettingsRecord expected = WholeFieldsOver(kDistinctRecord, GetParam());
   expected.keys[7] = 75;
-  EXPECT_EQ(ReadBytes(path), AsBytes(EncodeSettings(expected)));
+  EXPECT_EQ(ReadBytes(path), BytesOf(expected));
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"fosk.ini"});
   EXPECT_EQ(stderrText.Text(), "");
 }
@@ -213,7 +212,7 @@ TEST(SettingsFile, ATenByteFileKeepsItsWinCountsAndGainsTheRunsWins) {
   AddWin(end.whiteWins);
   ASSERT_TRUE(SaveSettings(end, start));
 
-  EXPECT_EQ(ReadBytes(path), AsBytes(EncodeSettings({7, 300, 3, 3, 1, kDefaultKeys})));
+  EXPECT_EQ(ReadBytes(path), BytesOf({7, 300, 3, 3, 1, kDefaultKeys}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, ShortSettingsFile,
@@ -449,8 +448,7 @@ TEST(SettingsFile, OfSeveralSpellingsARegularFileWinsThenFoskINIThenTheFirstInSo
     for (const std::string& name : c.regularFiles) {
       SettingsRecord record = kDefaultSettings;
       record.stock = stockOf[name] = stock++;
-      const RecordBytes bytes = EncodeSettings(record);
-      WriteBytes(folder.Path() / name, Bytes(bytes.begin(), bytes.end()));
+      WriteBytes(folder.Path() / name, BytesOf(record));
     }
     for (const std::string& name : c.pipes) MakePipe(folder.Path() / name);
 
@@ -622,7 +620,7 @@ TEST(SettingsSave, AFirstSaveOnAFullDiskLeavesNoFileBehind) {
     // With room again, the save makes the file whole.
     std::filesystem::remove(folder.Path() / "filler");
     EXPECT_TRUE(SaveSettings(kPlayedRecord, next));
-    EXPECT_EQ(ReadBytes(folder.Path() / "Fosk.INI"), AsBytes(EncodeSettings(kPlayedRecord)));
+    EXPECT_EQ(ReadBytes(folder.Path() / "Fosk.INI"), BytesOf(kPlayedRecord));
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"Fosk.INI"});
   });
 }
@@ -640,7 +638,7 @@ TEST(SettingsSave, AnExistingFileIsWrittenInPlace) {
 
   ASSERT_TRUE(SaveSettings(kPlayedRecord, start));
 
-  Bytes expected = AsBytes(EncodeSettings(kPlayedRecord));
+  Bytes expected = BytesOf(kPlayedRecord);
   expected.insert(expected.end(), {0xEE, 0xFF});
   EXPECT_EQ(ReadBytes(folder.Path() / "other-name"), expected);
   EXPECT_EQ(std::filesystem::hard_link_count(path), 2u);
