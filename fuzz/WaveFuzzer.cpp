@@ -4,7 +4,7 @@
 #include <span>
 
 #include "fuzz/FuzzCheck.h"
-#include "platform/WaveSize.h"
+#include "platform/music/WaveSize.h"
 
 // Any bytes as the blast's wave file: the reader never reads outside the bytes it was given
 // (the sanitizers watch that), and what it hands the mixer is a wave file of its own making

@@ -5,7 +5,7 @@
 #include <QPalette>
 #include <QWindow>
 
-#include "platform/WindowManager.h"
+#include "platform/desktop/WindowManager.h"
 #include "ui/KanaAccessKeys.h"
 
 namespace zelkomi::ui {

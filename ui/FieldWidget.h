@@ -10,7 +10,7 @@
 #include <array>
 
 #include "game/GameView.h"
-#include "platform/Twips.h"
+#include "platform/units/Twips.h"
 #include "ui/FieldGeometry.h"
 
 namespace zelkomi::ui {

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "game/GameControl.h"
-#include "platform/VirtualKey.h"
+#include "platform/keys/VirtualKey.h"
 #include "ui/CentreOnScreen.h"
 #include "ui/DialogFrame.h"
 #include "ui/DialogTexts.h"

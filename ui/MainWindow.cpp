@@ -19,9 +19,9 @@
 
 #include "assets/pictures/Pictures.h"
 #include "game/Texts.h"
-#include "platform/BlastSound.h"
-#include "platform/Music.h"
-#include "platform/Twips.h"
+#include "platform/music/BlastSound.h"
+#include "platform/music/Music.h"
+#include "platform/units/Twips.h"
 #include "ui/ExclamationBox.h"
 #include "ui/FieldGeometry.h"
 #include "ui/FieldWidget.h"

@@ -8,7 +8,7 @@
 
 #include "game/GameControl.h"
 #include "game/GameView.h"
-#include "platform/Music.h"
+#include "platform/music/Music.h"
 #include "settings/SettingsRecord.h"
 
 class QAction;

@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "game/KeyMoves.h"
-#include "platform/DesktopKeyRepeat.h"
-#include "platform/VirtualKey.h"
+#include "platform/desktop/DesktopKeyRepeat.h"
+#include "platform/keys/VirtualKey.h"
 #include "ui/ObjectNames.h"
 
 namespace zelkomi::ui {

@@ -8,7 +8,7 @@
 #include "game/GameControl.h"
 #include "game/HeldMoves.h"
 #include "game/RepeatLearner.h"
-#include "platform/Gamepads.h"
+#include "platform/pads/Gamepads.h"
 #include "settings/SettingsRecord.h"
 
 class QKeyEvent;

@@ -11,10 +11,10 @@
 
 #include "diagnostics/LeakCheck.h"
 #include "diagnostics/StandardDescriptors.h"
-#include "platform/MediaFolder.h"
-#include "platform/Music.h"
-#include "platform/SoundLibrary.h"
+#include "platform/files/MediaFolder.h"
 #include "platform/files/ProgramFolder.h"
+#include "platform/music/Music.h"
+#include "platform/music/SoundLibrary.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsPlace.h"
 #include "settings/SettingsRecord.h"

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "platform/SoundModuleApi.h"
+#include "platform/music/SoundModuleApi.h"
 
 // A soundfont as FluidSynth is to read it for the game's tunes: only the presets they use (and
 // those FluidSynth falls back on when one is missing), and of the samples only theirs. So the

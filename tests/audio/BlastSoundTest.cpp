@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/BlastSound.h"
-#include "platform/Music.h"
-#include "platform/SoundLibrary.h"
+#include "platform/music/BlastSound.h"
+#include "platform/music/Music.h"
+#include "platform/music/SoundLibrary.h"
 #include "tests/audio/AudioTestSupport.h"
 
 // The blast on the real mixer (dummy driver); how many blasts sound is asked of the mixer.

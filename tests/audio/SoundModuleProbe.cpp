@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "platform/SoundLibrary.h"
+#include "platform/music/SoundLibrary.h"
 
 // Starts the sound as the game does, from wherever this executable lies, and prints whether a
 // sound module came of it.

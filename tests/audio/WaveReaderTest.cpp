@@ -4,10 +4,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/BlastSound.h"
-#include "platform/Music.h"
-#include "platform/SoundLibrary.h"
-#include "platform/WaveSize.h"
+#include "platform/music/BlastSound.h"
+#include "platform/music/Music.h"
+#include "platform/music/SoundLibrary.h"
+#include "platform/music/WaveSize.h"
 #include "tests/audio/AudioTestSupport.h"
 
 // The blast's wave file: the one reader that both measures what it becomes and hands the

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/Field.h"
-#include "platform/Twips.h"
+#include "platform/units/Twips.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/FieldGeometry.h"
 

@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/VirtualKey.h"
+#include "platform/keys/VirtualKey.h"
 #include "settings/SettingsRecord.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/KeyDialog.h"

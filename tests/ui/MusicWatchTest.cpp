@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "assets/audio/MidiWriter.h"
-#include "platform/Music.h"
+#include "platform/music/Music.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/ObjectNames.h"

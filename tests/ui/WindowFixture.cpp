@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "assets/pictures/Pictures.h"
-#include "platform/MciCommand.h"
+#include "platform/music/MciCommand.h"
 #include "ui/PlayerPictures.h"
 
 namespace zelkomi::ui::testing {
