@@ -26,6 +26,7 @@
 #include "ui/FieldWidget.h"
 #include "ui/KanaAccessKeys.h"
 #include "ui/MessageOverlay.h"
+#include "ui/ModalComesBack.h"
 #include "ui/PlayerInput.h"
 #include "ui/SettingsDialog.h"
 #include "ui/Utf8.h"
@@ -205,6 +206,7 @@ void MainWindow::ShowExclamationBox(const std::string& text, const std::string& 
   QMessageBox box(QMessageBox::Warning, QString::fromStdString(title), QString::fromStdString(text),
                   QMessageBox::Ok, this);
   KeepWideEnoughForItsTitle(box);
+  ComeBackWhenMinimised(box);
   resultBox_ = &box;
   box.exec();
   resultBox_ = nullptr;
