@@ -23,7 +23,9 @@ declare -A white_keys=([up]=111 [left]=113 [right]=114 [down]=116)
 declare -A black_keys=([up]=80 [left]=83 [right]=85 [down]=88)
 release_keys() {
   local key
-  for key in "${white_keys[@]}" "${black_keys[@]}"; do xdotool keyup "$key" 2>/dev/null || true; done
+  for key in "${white_keys[@]}" "${black_keys[@]}"; do
+    xdotool keyup "$key" 2>/dev/null || true
+  done
 }
 trap 'release_keys; end_test' EXIT
 
@@ -74,7 +76,11 @@ for ((game = 1; game <= games; ++game)); do
     for who in "${movers[@]}"; do
       [[ $who == White ]] && move=${white_moves[turn]} || move=${black_moves[turn]}
       axis=$(axis_of "$move")
-      if [[ $axis == x ]]; then fixed=${y[$who]} from=${x[$who]}; else fixed=${x[$who]} from=${y[$who]}; fi
+      if [[ $axis == x ]]; then
+        fixed=${y[$who]} from=${x[$who]}
+      else
+        fixed=${x[$who]} from=${y[$who]}
+      fi
       to=$(found_at "$who" "$axis" "$fixed") || fail "$who is not on his line"
       walked+=("$who:$((to > from ? to - from : from - to))")
       if [[ $axis == x ]]; then x[$who]=$to; else y[$who]=$to; fi
@@ -84,4 +90,5 @@ for ((game = 1; game <= games; ++game)); do
   wait "$program_pid" 2>/dev/null || true
   program_pid=""
 done
-echo "held ${hold} s at ${delay} ms / ${rate} Hz ($players): expected $expected cells; walked: ${walked[*]}"
+echo "held ${hold} s at ${delay} ms / ${rate} Hz ($players): expected $expected cells;" \
+  "walked: ${walked[*]}"

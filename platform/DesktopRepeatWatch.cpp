@@ -47,8 +47,7 @@ DesktopRepeatWatch::~DesktopRepeatWatch() {
   }
 }
 
-bool DesktopRepeatWatch::nativeEventFilter(const QByteArray& eventType, void* message,
-                                           qintptr*) {
+bool DesktopRepeatWatch::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
   if (eventType != QByteArrayLiteral("xcb_generic_event_t") || message == nullptr) return false;
   // Every XKB event has the extension's one event code, and its own kind in the second byte.
   const auto* bytes = static_cast<const std::uint8_t*>(message);

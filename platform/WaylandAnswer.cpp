@@ -39,8 +39,8 @@ bool Answers(wl_display& display, std::chrono::milliseconds wait) {
       wl_display_cancel_read(&display);
       break;
     }
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
     pollfd ready{.fd = wl_display_get_fd(&display), .events = POLLIN, .revents = 0};
     if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) {
       wl_display_cancel_read(&display);

@@ -31,8 +31,8 @@ constexpr QPointF kFuseFrom{0.44, 0.17};
 constexpr QPointF kFuseBend{0.56, -0.02};
 constexpr QPointF kFuseTo{0.75, 0.12};
 constexpr Circle kSparkCore{0.80, 0.13, 0.075};
-constexpr std::array<Circle, 4> kEmbers{{
-    {0.94, 0.05, 0.03}, {0.68, 0.035, 0.03}, {0.95, 0.24, 0.03}, {0.86, 0.30, 0.025}}};
+constexpr std::array<Circle, 4> kEmbers{
+    {{0.94, 0.05, 0.03}, {0.68, 0.035, 0.03}, {0.95, 0.24, 0.03}, {0.86, 0.30, 0.025}}};
 constexpr double kFuseWidth = 0.045;
 constexpr double kRimWidth = 1.0 / 32;
 

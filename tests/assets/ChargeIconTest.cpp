@@ -1,8 +1,6 @@
 // The desktop icons: each size drawn for itself and filling its square, whole pixels at the
 // small sizes, the black kept apart from any panel by a light rim, the fuse and the spark at
 // every size; and the files the build wrote into the icon theme's folders.
-#include "assets/desktop/ChargeIcon.h"
-
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -11,6 +9,8 @@
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <set>
+
+#include "assets/desktop/ChargeIcon.h"
 
 namespace zelkomi::assets {
 namespace {
@@ -47,7 +47,7 @@ TEST(ChargeIcon, EverySizeFillsItsSquare) {
 }
 
 TEST(ChargeIcon, SmallSizesAreWholePixelsOfTheDrawingsColours) {
-  const std::set<QRgb> drawing{qRgba(0, 0, 0, 0),       qRgb(0xe0, 0xe0, 0xe0), qRgb(0, 0, 0),
+  const std::set<QRgb> drawing{qRgba(0, 0, 0, 0),      qRgb(0xe0, 0xe0, 0xe0), qRgb(0, 0, 0),
                                qRgb(0x48, 0x48, 0x48), qRgb(0x80, 0x80, 0x80), qRgb(255, 255, 255),
                                qRgb(255, 255, 0),      qRgb(255, 0, 0)};
   for (const int size : kIconSizes) {

@@ -308,12 +308,11 @@ class HeldKeyTest : public DesktopTest {
   }
   // Holds a key down until the window has had `presses` presses of it, then lets it go.
   bool HoldFor(int keycode, int presses, KeyEventCount& count, int& releasesWhileHeld) {
-    if (!RunTool(QStringLiteral("xdotool"), {QStringLiteral("keydown"), QString::number(keycode)})) {
-      return false;
-    }
+    const QString key = QString::number(keycode);
+    if (!RunTool(QStringLiteral("xdotool"), {QStringLiteral("keydown"), key})) return false;
     const bool repeated = ProcessEventsUntil([&] { return count.presses >= presses; });
     releasesWhileHeld = count.releases;
-    RunTool(QStringLiteral("xdotool"), {QStringLiteral("keyup"), QString::number(keycode)});
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("keyup"), key});
     return repeated && ProcessEventsUntil([&] { return count.releases > releasesWhileHeld; });
   }
 };
@@ -389,9 +388,9 @@ INSTANTIATE_TEST_SUITE_P(
 // --- A modal window the window manager minimises.
 
 bool Viewable(const QWidget& window) {
+  const auto id = static_cast<xcb_window_t>(window.winId());
   const auto reply = Owned(xcb_get_window_attributes_reply(
-      Connection(), xcb_get_window_attributes(Connection(), static_cast<xcb_window_t>(window.winId())),
-      nullptr));
+      Connection(), xcb_get_window_attributes(Connection(), id), nullptr));
   return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 

@@ -1,11 +1,11 @@
 // A press of a key that is down is the desktop's repeat, however it comes; the same press
 // seen twice gets one answer; a release makes the next press new again.
-#include "game/PressedKeys.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
+
+#include "game/PressedKeys.h"
 
 namespace zelkomi::game {
 namespace {
@@ -37,7 +37,9 @@ TEST_P(PressedKeysTest, TellsRepeatsFromNewPresses) {
   for (const Step& step : GetParam().steps) {
     SCOPED_TRACE(index++);
     switch (step.kind) {
-      case Kind::Press: EXPECT_EQ(keys.IsRepeat(step.key, step.time, step.flagged), step.repeat); break;
+      case Kind::Press:
+        EXPECT_EQ(keys.IsRepeat(step.key, step.time, step.flagged), step.repeat);
+        break;
       case Kind::Release: keys.Released(step.key, step.flagged); break;
       case Kind::Clear: keys.Clear(); break;
     }
@@ -48,20 +50,29 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PressedKeysTest,
     ::testing::Values(
         Case{"presses_alone_after_the_first_are_repeats",
-             {{Kind::Press, kDown, 0}, {Kind::Press, kDown, 660, false, true},
+             {{Kind::Press, kDown, 0},
+              {Kind::Press, kDown, 660, false, true},
               {Kind::Press, kDown, 700, false, true}}},
         Case{"a_release_makes_the_next_press_new",
-             {{Kind::Press, kDown, 0}, {Kind::Press, kDown, 660, false, true},
-              {Kind::Release, kDown, 800}, {Kind::Press, kDown, 900}}},
+             {{Kind::Press, kDown, 0},
+              {Kind::Press, kDown, 660, false, true},
+              {Kind::Release, kDown, 800},
+              {Kind::Press, kDown, 900}}},
         Case{"the_same_press_seen_twice_gets_one_answer",
-             {{Kind::Press, kDown, 5}, {Kind::Press, kDown, 5},
-              {Kind::Press, kDown, 665, false, true}, {Kind::Press, kDown, 665, false, true}}},
+             {{Kind::Press, kDown, 5},
+              {Kind::Press, kDown, 5},
+              {Kind::Press, kDown, 665, false, true},
+              {Kind::Press, kDown, 665, false, true}}},
         Case{"flagged_repeats_and_their_releases_keep_the_key_down",
-             {{Kind::Press, kDown, 0}, {Kind::Release, kDown, 660, true},
-              {Kind::Press, kDown, 660, true, true}, {Kind::Press, kDown, 700, false, true}}},
+             {{Kind::Press, kDown, 0},
+              {Kind::Release, kDown, 660, true},
+              {Kind::Press, kDown, 660, true, true},
+              {Kind::Press, kDown, 700, false, true}}},
         Case{"each_key_on_its_own",
-             {{Kind::Press, kDown, 0}, {Kind::Press, kKeypad8, 100},
-              {Kind::Press, kKeypad8, 760, false, true}, {Kind::Release, kKeypad8, 800},
+             {{Kind::Press, kDown, 0},
+              {Kind::Press, kKeypad8, 100},
+              {Kind::Press, kKeypad8, 760, false, true},
+              {Kind::Release, kKeypad8, 800},
               {Kind::Press, kDown, 810, false, true}}},
         Case{"after_a_clear_every_key_is_up",
              {{Kind::Press, kDown, 0}, {Kind::Clear}, {Kind::Press, kDown, 660}}},

@@ -95,7 +95,8 @@ rm -rf "$root"
 dpkg-deb -x "$deb" "$root"
 grep -qx "Exec=$bindir/zelkomi" "$root$datadir/applications/$app_id.desktop" ||
   fail "the desktop entry does not start $bindir/zelkomi"
-[[ $("$root$bindir/zelkomi" --version) == "zelkomi $version" ]] || fail "the packaged game does not run"
+[[ $("$root$bindir/zelkomi" --version) == "zelkomi $version" ]] ||
+  fail "the packaged game does not run"
 echo "PASS: $(basename "$deb") holds the game, its media, the desktop files and names its dependencies"
 
 [[ $mode == reuse ]] || exit 0
@@ -105,10 +106,14 @@ layout=$work/package-tree
 cmake --preset package -S "$source_folder" -B "$layout" >"$work/configure.log" 2>&1 ||
   { cat "$work/configure.log" >&2; fail "the package preset does not configure"; }
 cached() { sed -n "s/^$1:[A-Z]*=//p" "$layout/CMakeCache.txt"; }
-[[ $(cached CMAKE_INSTALL_PREFIX) == /usr ]] || fail "the package preset installs to '$(cached CMAKE_INSTALL_PREFIX)'"
-[[ $(cached CMAKE_INSTALL_BINDIR) == games ]] || fail "the package preset puts the game in '$(cached CMAKE_INSTALL_BINDIR)'"
-[[ $(cached CMAKE_BUILD_TYPE) == Release ]] || fail "the package preset builds '$(cached CMAKE_BUILD_TYPE)'"
+[[ $(cached CMAKE_INSTALL_PREFIX) == /usr ]] ||
+  fail "the package preset installs to '$(cached CMAKE_INSTALL_PREFIX)'"
+[[ $(cached CMAKE_INSTALL_BINDIR) == games ]] ||
+  fail "the package preset puts the game in '$(cached CMAKE_INSTALL_BINDIR)'"
+[[ $(cached CMAKE_BUILD_TYPE) == Release ]] ||
+  fail "the package preset builds '$(cached CMAKE_BUILD_TYPE)'"
 [[ $(cached ZELKOMI_BUILD_TESTS) == OFF ]] || fail "the package preset builds the tests"
 entry=$(find "$layout" -name "$app_id.desktop" -print -quit)
-grep -qx 'Exec=/usr/games/zelkomi' "$entry" || fail "the package's desktop entry does not start /usr/games/zelkomi"
+grep -qx 'Exec=/usr/games/zelkomi' "$entry" ||
+  fail "the package's desktop entry does not start /usr/games/zelkomi"
 echo "PASS: the package preset lays the game out for /usr, with it in /usr/games"

@@ -57,7 +57,8 @@ void ExpectEveryCaptionWithAMargin(QWidget& window) {
   int checked = 0;
   for (QWidget* control : window.findChildren<QWidget*>()) {
     if (!control->isVisibleTo(&window)) continue;
-    if (auto* label = qobject_cast<QLabel*>(control); label != nullptr && !label->text().isEmpty()) {
+    if (auto* label = qobject_cast<QLabel*>(control);
+        label != nullptr && !label->text().isEmpty()) {
       ExpectTextWithAMargin(*label);
       ++checked;
     } else if (auto* button = qobject_cast<QPushButton*>(control); button != nullptr) {
