@@ -28,6 +28,7 @@
 #include "ui/KanaAccessKeys.h"
 #include "ui/MessageOverlay.h"
 #include "ui/ObjectNames.h"
+#include "ui/ModalComesBack.h"
 #include "ui/PlayerInput.h"
 #include "ui/PlayerPictures.h"
 #include "ui/SettingsDialog.h"
@@ -121,6 +122,8 @@ void MainWindow::BuildMenu() {
   startAction_ = game->addAction(FromUtf8(game::kCaptionStart));
   startAction_->setShortcut(QKeySequence(Qt::Key_F2));
   startAction_->setShortcutContext(Qt::WindowShortcut);
+  // F2 held starts or pauses once: its repeats are blocked in eventFilter(), too.
+  startAction_->setAutoRepeat(false);
   connect(startAction_, &QAction::triggered, this, [this] { input_->StartCommand(); });
   settingsAction_ = game->addAction(FromUtf8(game::kMenuSettings));
   // The dialog is modal and built afresh from the settings each time; the window's timers
@@ -204,6 +207,7 @@ void MainWindow::ShowResultBox(const std::string& text, const std::string& title
   auto* box = new QMessageBox(QMessageBox::Warning, QString::fromStdString(title),
                               QString::fromStdString(text), QMessageBox::Ok, this);
   KeepWideEnoughForItsTitle(*box);
+  ComeBackWhenMinimised(*box);
   // Modal as a box run on its own would be, but the window's event loop goes on: the game
   // hears of the closing and carries on from there.
   box->setWindowModality(Qt::ApplicationModal);
@@ -278,6 +282,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
       if (widget->window() != this) break;
       input_->KeyPressed(*static_cast<QKeyEvent*>(event));
       return true;
+    case QEvent::ShortcutOverride:
+      // A held key runs no shortcut again, however the desktop sends its repeats; the press
+      // then comes as a key press that the game drops as a repeat.
+      if (widget->window() == this && input_->IsDesktopRepeat(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+      }
+      break;
     case QEvent::KeyRelease:
       // Also over a menu or a box that took the keys meanwhile: the key is up all the same.
       input_->KeyReleased(*static_cast<QKeyEvent*>(event));

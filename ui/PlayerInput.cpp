@@ -54,17 +54,22 @@ game::InputTime PlayerInput::Now() const {
   return clock_ ? clock_() : game::InputTime(sinceStart_.elapsed());
 }
 
+bool PlayerInput::IsDesktopRepeat(const QKeyEvent& event) {
+  return pressedKeys_.IsRepeat(static_cast<int>(event.nativeScanCode()), event.timestamp(),
+                               event.isAutoRepeat());
+}
+
 void PlayerInput::KeyPressed(const QKeyEvent& event) {
   const auto physicalKey = static_cast<int>(event.nativeScanCode());
+  const bool repeat = IsDesktopRepeat(event);
   if (!desktopAnswers_) {
-    if (const auto learnt = learner_.Heard(physicalKey, event.isAutoRepeat(), Now())) {
+    if (const auto learnt = learner_.Heard(physicalKey, repeat, Now())) {
       moves_.SetRepeat(*learnt);
     }
   }
   const std::int16_t keyCode = platform::VirtualKeyCode(event);
   // The one look into the key table for this key-down.
-  moves_.KeyDown(game::MoveOfKey(keys_, keyCode), keyCode, physicalKey, event.isAutoRepeat(),
-                 Now());
+  moves_.KeyDown(game::MoveOfKey(keys_, keyCode), keyCode, physicalKey, repeat, Now());
   ArmRepeatTimer();
 }
 
@@ -85,7 +90,8 @@ void PlayerInput::LiftFrom(game::MoveSource source, game::Player player, int con
 }
 
 void PlayerInput::KeyReleased(const QKeyEvent& event) {
-  // The desktop's repeats come as a release and a press: the key is still down.
+  pressedKeys_.Released(static_cast<int>(event.nativeScanCode()), event.isAutoRepeat());
+  // The desktop's repeats may come as a release and a press: the key is still down.
   if (event.isAutoRepeat()) return;
   moves_.KeyUp(platform::VirtualKeyCode(event), static_cast<int>(event.nativeScanCode()), Now());
   ArmRepeatTimer();
@@ -93,6 +99,7 @@ void PlayerInput::KeyReleased(const QKeyEvent& event) {
 
 void PlayerInput::LetGoOfEverything() {
   moves_.ReleaseAll();
+  pressedKeys_.Clear();
   ArmRepeatTimer();
 }
 

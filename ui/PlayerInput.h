@@ -7,7 +7,9 @@
 
 #include "game/GameControl.h"
 #include "game/HeldMoves.h"
+#include "game/PressedKeys.h"
 #include "game/RepeatLearner.h"
+#include "platform/desktop/DesktopRepeatWatch.h"
 #include "platform/pads/Gamepads.h"
 #include "settings/SettingsRecord.h"
 
@@ -45,11 +47,15 @@ class PlayerInput : private platform::PadListener {
   void PressFrom(game::MoveSource source, game::Player player, int control, game::Facing facing);
   void LiftFrom(game::MoveSource source, game::Player player, int control);
   void KeyReleased(const QKeyEvent& event);
+  // A press that repeats a key held down, however the desktop sends it: for the window's
+  // shortcuts, which a held key must not run again and again.
+  bool IsDesktopRepeat(const QKeyEvent& event);
   // The window lost the keys (to another program, a menu, a dialog): nothing stays held.
   void LetGoOfEverything();
   // The desktop's key repeat, read afresh: it may have changed while the window was away.
   // A desktop that cannot be asked shows it in the repeats it sends of a held key; until
-  // then the X server's defaults stand.
+  // then the X server's defaults stand. A desktop that tells of its changes has them read
+  // at once.
   void ReadDesktopRepeat();
 
   // The repeat timer's tick: the repeats that are due.
@@ -76,11 +82,13 @@ class PlayerInput : private platform::PadListener {
   PadCommands commands_;
   game::HeldMoves moves_;
   bool desktopAnswers_ = false;
+  game::PressedKeys pressedKeys_;
   game::RepeatLearner learner_;
   QElapsedTimer sinceStart_;
   std::function<game::InputTime()> clock_;
   QTimer repeatTimer_;
   std::unique_ptr<platform::Gamepads> pads_;
+  platform::DesktopRepeatWatch repeatWatch_{[this] { ReadDesktopRepeat(); }};
 };
 
 }  // namespace zelkomi::ui

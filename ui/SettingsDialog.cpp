@@ -121,11 +121,13 @@ void SettingsDialog::BuildControls() {
   MakeLabel(*this, "Label3", {104, 184, 17, 17}, FromUtf8(kWinsSeparator));
   wins_[game::Player::Black] = MakeLabel(*this, "BWin", {120, 184, 33, 17}, QStringLiteral("0"));
 
-  QPushButton* ok = MakeButton(*this, "OK", {200, 8, 57, 33}, kOkCaption);
+  // The buttons are as wide as the longest caption, ｷｰｶｽﾀﾏｲｽﾞ, needs to keep clear of its frame.
+  QPushButton* ok = MakeButton(*this, "OK", {197, 8, 63, 33}, kOkCaption);
   ok->setDefault(true);
-  QPushButton* cancel = MakeButton(*this, "Cancel", {200, 48, 57, 33}, kCancelCaption);
-  QPushButton* clear = MakeButton(*this, "Clear_", {200, 88, 57, 33}, kClearCaption);
-  QPushButton* customize = MakeButton(*this, "Customize", {200, 128, 57, 33}, kCustomizeCaption);
+  QPushButton* cancel = MakeButton(*this, "Cancel", {197, 48, 63, 33}, kCancelCaption);
+  QPushButton* clear = MakeButton(*this, "Clear_", {197, 88, 63, 33}, kClearCaption);
+  QPushButton* customize =
+      MakeButton(*this, "Customize", {197, 128, 63, 33}, kCustomizeCaption);
 
   connect(ok, &QPushButton::clicked, this, [this] { OnOk(); });
   // Escape rejects the dialog as this button does.

@@ -68,7 +68,7 @@ activate "$key_dialog"
 press $key_down $key_down $key_down $key_down
 click_in "$key_dialog" 96 48
 press "$keycode"
-# Close at (8, 72), 177 x 41; then the settings dialog's OK at (200, 8), 57 x 33.
+# Close at (8, 72), 177 x 41; then the settings dialog's OK at (197, 8), 63 x 33.
 click_in "$key_dialog" 96 92
 await_window_gone 'ｷｰｶｽﾀﾏｲｽﾞ'
 click_in "$settings_dialog" 228 24

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QWidget>
+#include <qpa/qwindowsysteminterface.h>
 
 #include "tests/ui/UiTestSupport.h"
 #include "tests/ui/WindowFixture.h"
@@ -35,6 +36,13 @@ class KeyRoutingTest : public WindowFixture {
   void SendKey(QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers = {},
                bool autoRepeat = false) {
     QKeyEvent event(type, key, modifiers, QString(), autoRepeat);
+    QApplication::sendEvent(window_.get(), &event);
+  }
+  // A key event as an X server gives it: with the key's place on the keyboard (its X
+  // keycode) and its time stamp, the test's clock.
+  void SendPlacedKey(QEvent::Type type, Qt::Key key, quint32 keycode, bool autoRepeat = false) {
+    QKeyEvent event(type, key, {}, keycode, 0, 0, QString(), autoRepeat);
+    event.setTimestamp(static_cast<quint64>(now_));
     QApplication::sendEvent(window_.get(), &event);
   }
   void Hold(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
@@ -127,6 +135,29 @@ TEST_F(KeyRoutingTest, AHeldKeyMovesOnAtTheRepeatRateAndNotWithTheDesktopsRepeat
   EXPECT_EQ(White().y, 4);
 }
 
+// An X server asked for repeats without releases sends a held key's repeats as presses alone,
+// and a loaded machine may see a repeat's release and press as real ones: neither restarts
+// the held key, whose steps keep the desktop's delay and rate.
+TEST_F(KeyRoutingTest, TheDesktopsRepeatsAsPlainPressesKeepTheHeldKeysRate) {
+  constexpr quint32 kDownKeycode = 116;
+  SendPlacedKey(QEvent::KeyPress, Qt::Key_Down, kDownKeycode);
+  TickAt(660);
+  EXPECT_EQ(White().y, 2);
+  for (const int at : {661, 701, 741}) {
+    now_ = at;
+    SendPlacedKey(QEvent::KeyPress, Qt::Key_Down, kDownKeycode);
+    EXPECT_EQ(White().y, 2 + (at - 661) / 40) << "a repeat at " << at << " ms stepped";
+    TickAt(at + 39);
+  }
+  EXPECT_EQ(White().y, 5);
+  SendPlacedKey(QEvent::KeyRelease, Qt::Key_Down, kDownKeycode);
+  EXPECT_FALSE(Repeats().RepeatTimer().isActive());
+  // Up is up: the next press is a new one, a step at once.
+  now_ = 900;
+  SendPlacedKey(QEvent::KeyPress, Qt::Key_Down, kDownKeycode);
+  EXPECT_EQ(White().y, 6);
+}
+
 TEST_F(KeyRoutingTest, WhereTheDesktopCannotBeAskedItsRepeatRateIsLearntFromItsRepeats) {
   // The offscreen platform has no desktop to ask: a held space bar shows its repeat.
   Hold(Qt::Key_Space);
@@ -208,6 +239,36 @@ TEST_F(KeyRoutingTest, F2PausingTheGameStopsTheRepeat) {
   TickAt(700);
   EXPECT_FALSE(Repeats().RepeatTimer().isActive());
   EXPECT_EQ(White().y, 1);
+}
+
+// The desktop's repeats of a held F2, flagged as repeats or as presses alone, start or pause
+// the game once. The keys go the way a window system's keys go, through the shortcuts.
+TEST_F(KeyRoutingTest, HoldingF2PausesOnce) {
+  constexpr quint32 kF2Keycode = 68;
+  const auto f2 = [&](QEvent::Type type, bool autoRepeat) {
+    QWindowSystemInterface::handleExtendedKeyEvent(
+        window_->windowHandle(), static_cast<ulong>(now_), type, Qt::Key_F2, Qt::NoModifier,
+        kF2Keycode, 0, 0, QString(), autoRepeat);
+    QWindowSystemInterface::flushWindowSystemEvents();
+  };
+  for (const bool flagged : {true, false}) {
+    SCOPED_TRACE(flagged ? "flagged repeats" : "presses alone");
+    ASSERT_TRUE(window_->Control().Playing());
+    now_ += 1000;
+    f2(QEvent::KeyPress, false);
+    EXPECT_FALSE(window_->Control().Playing()) << "F2 did not pause";
+    for (int repeat = 0; repeat < 5; ++repeat) {
+      now_ += 40;
+      if (flagged) f2(QEvent::KeyRelease, true);
+      f2(QEvent::KeyPress, flagged);
+    }
+    EXPECT_FALSE(window_->Control().Playing()) << "a repeat of F2 resumed the game";
+    f2(QEvent::KeyRelease, false);
+    now_ += 100;
+    f2(QEvent::KeyPress, false);  // a new press resumes
+    f2(QEvent::KeyRelease, false);
+  }
+  EXPECT_TRUE(window_->Control().Playing());
 }
 
 TEST_F(KeyRoutingTest, NothingOnTheWindowTakesTheFocus) {
