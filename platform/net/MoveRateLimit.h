@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+
+namespace zelkomi::net {
+
+// Moves from the network at a person's pace at most: a held key's repeat, with a short burst
+// for a quick tap on a fresh key. A bucket of a few moves, filled again one move per interval.
+class MoveRateLimit {
+ public:
+  // The desktop's fastest held-key repeat the game expects: 30 a second.
+  static constexpr std::uint32_t kDefaultIntervalMs = 33;
+  static constexpr std::uint32_t kBurst = 3;
+
+  explicit MoveRateLimit(std::uint32_t intervalMs = kDefaultIntervalMs, std::uint32_t burst = kBurst);
+
+  // Whether a move that arrives at this time (milliseconds of a steady clock) is taken.
+  bool Take(std::uint64_t nowMs);
+
+ private:
+  std::uint32_t intervalMs_;
+  std::uint32_t burst_;
+  std::uint32_t tokens_;
+  std::uint64_t filledAt_ = 0;
+  bool started_ = false;
+};
+
+}  // namespace zelkomi::net
