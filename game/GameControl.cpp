@@ -118,6 +118,16 @@ void GameControl::OnMove(Player player, Facing facing) {
   CheckGameSet();
 }
 
+void GameControl::OnGameAbandoned() {
+  // A game whose result is on show is over already, and counted.
+  if (control_ == ControlState::Idle || boxOpen_) return;
+  view_.SetTimerEnabled(Timer::Countdown, false);
+  SetControl(ControlState::Idle);
+  view_.MusicStop();
+  view_.SetTitle(std::string(kTitleOver));
+  view_.SetSettingsEnabled(true);
+}
+
 void GameControl::OnCountdownTick() {
   // While a result box is open its game is over: the countdown must not count it again.
   if (boxOpen_ || !Playing()) return;

@@ -32,6 +32,10 @@ class GameControl {
   // One player's move in one direction, from his gamepad: what his key for it does.
   void OnMove(Player player, Facing facing);
 
+  // The game ends here without a result (the other copy of a network game went away): the
+  // window goes idle, nothing is counted.
+  void OnGameAbandoned();
+
   void OnCountdownTick();
   void OnBlastEndTick();
   void OnBlinkTick();

@@ -25,6 +25,7 @@
 #include "ui/ExclamationBox.h"
 #include "ui/FieldWidget.h"
 #include "ui/KanaAccessKeys.h"
+#include "ui/KeyRoute.h"
 #include "ui/MessageOverlay.h"
 #include "ui/PlayerInput.h"
 #include "ui/SettingsDialog.h"
@@ -89,7 +90,7 @@ MainWindow::MainWindow(settings::SettingsRecord& settings, std::string mediaFold
   overlay_ = new MessageOverlay(*field_, this);
   BuildTimers();
 
-  control_ = std::make_unique<game::GameControl>(*this, settings_);
+  control_ = std::make_unique<game::GameControl>(tee_, settings_);
   input_ = std::make_unique<PlayerInput>(
       *control_, settings_.keys,
       PadCommands{
@@ -115,7 +116,10 @@ void MainWindow::BuildMenu() {
   startAction_ = game->addAction(FromUtf8(game::kCaptionStart));
   startAction_->setShortcut(QKeySequence(Qt::Key_F2));
   startAction_->setShortcutContext(Qt::WindowShortcut);
-  connect(startAction_, &QAction::triggered, this, [this] { control_->OnStartCommand(); });
+  connect(startAction_, &QAction::triggered, this, [this] {
+    if (keyRoute_ != nullptr && keyRoute_->StartCommand()) return;
+    control_->OnStartCommand();
+  });
   settingsAction_ = game->addAction(FromUtf8(game::kMenuSettings));
   // The dialog is modal and built afresh from the settings each time; the window's timers
   // run on beneath it.
@@ -271,6 +275,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::KeyPress:
       if (widget->window() != this) break;
+      if (keyRoute_ != nullptr && keyRoute_->KeyPressed(*static_cast<QKeyEvent*>(event))) {
+        return true;
+      }
       input_->KeyPressed(*static_cast<QKeyEvent*>(event));
       return true;
     case QEvent::KeyRelease:

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zelkomi::net {
 
@@ -22,5 +23,12 @@ struct HostAddress {
 // "HOST" or "HOST:PORT", HOST a name or a dotted IPv4 address (the network library knows no
 // other), or nothing when either part is malformed.
 std::optional<HostAddress> ParseHostAddress(std::string_view text);
+
+}  // namespace zelkomi::net
+
+namespace zelkomi::net {
+
+// This machine's IPv4 addresses on its up interfaces, loopback last: where a host is reached.
+std::vector<std::string> LocalAddresses();
 
 }  // namespace zelkomi::net

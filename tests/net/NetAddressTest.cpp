@@ -24,5 +24,12 @@ TEST(NetAddressTest, AHostWithOrWithoutItsPort) {
   }
 }
 
+TEST(NetAddressTest, TheMachinesAddressesEndWithLoopback) {
+  const std::vector<std::string> addresses = LocalAddresses();
+  ASSERT_FALSE(addresses.empty());
+  EXPECT_TRUE(addresses.back().starts_with("127.")) << addresses.back();
+  for (const std::string& address : addresses) EXPECT_TRUE(ParseHostAddress(address)) << address;
+}
+
 }  // namespace
 }  // namespace zelkomi::net
