@@ -52,10 +52,9 @@ class ViewTee : public GameView {
     front_.ShowMessage(text, seconds);
     if (listener_) listener_->ShowMessage(text, seconds);
   }
-  // The listener hears of a box first: the box in front may keep the call until it closes.
-  void ShowExclamationBox(const std::string& text, const std::string& title) override {
-    if (listener_) listener_->ShowExclamationBox(text, title);
-    front_.ShowExclamationBox(text, title);
+  void ShowResultBox(const std::string& text, const std::string& title) override {
+    front_.ShowResultBox(text, title);
+    if (listener_) listener_->ShowResultBox(text, title);
   }
   void SetTimerEnabled(Timer timer, bool enabled) override {
     front_.SetTimerEnabled(timer, enabled);

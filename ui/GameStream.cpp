@@ -15,7 +15,7 @@ GameStream::GameStream(const settings::SettingsRecord& settings)
 void GameStream::FromView(const net::Message& message) {
   // The game counts its result just before it shows it: the counts that went up say whose
   // it is.
-  if (std::holds_alternative<net::ShowExclamationBox>(message)) {
+  if (std::holds_alternative<net::ShowResultBox>(message)) {
     const bool white = settings_.whiteWins != whiteWins_;
     const bool black = settings_.blackWins != blackWins_;
     whiteWins_ = settings_.whiteWins;

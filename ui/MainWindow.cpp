@@ -90,7 +90,8 @@ MainWindow::MainWindow(settings::SettingsRecord& settings, std::string mediaFold
   overlay_ = new MessageOverlay(*field_, this);
   BuildTimers();
 
-  control_ = std::make_unique<game::GameControl>(tee_, settings_);
+  playfield_ = std::make_unique<game::Playfield>(tee_);
+  control_ = std::make_unique<game::GameControl>(tee_, settings_, *playfield_);
   input_ = std::make_unique<PlayerInput>(
       *control_, settings_.keys,
       PadCommands{
@@ -107,8 +108,10 @@ MainWindow::MainWindow(settings::SettingsRecord& settings, std::string mediaFold
 }
 
 MainWindow::~MainWindow() {
-  // No event may reach the game's input while the window is taken apart.
+  // No event may reach the game's input while the window is taken apart, nor the closing of a
+  // result box that is still open.
   qApp->removeEventFilter(this);
+  delete resultBox_;
 }
 
 void MainWindow::BuildMenu() {
@@ -118,7 +121,7 @@ void MainWindow::BuildMenu() {
   startAction_->setShortcutContext(Qt::WindowShortcut);
   connect(startAction_, &QAction::triggered, this, [this] {
     if (keyRoute_ != nullptr && keyRoute_->StartCommand()) return;
-    control_->OnStartCommand();
+    input_->StartCommand();
   });
   settingsAction_ = game->addAction(FromUtf8(game::kMenuSettings));
   // The dialog is modal and built afresh from the settings each time; the window's timers
@@ -203,13 +206,17 @@ void MainWindow::ShowMessage(const std::string& text, std::int16_t seconds) {
   overlay_->Show(QString::fromStdString(text), seconds);
 }
 
-void MainWindow::ShowExclamationBox(const std::string& text, const std::string& title) {
-  QMessageBox box(QMessageBox::Warning, QString::fromStdString(title), QString::fromStdString(text),
-                  QMessageBox::Ok, this);
-  KeepWideEnoughForItsTitle(box);
-  resultBox_ = &box;
-  box.exec();
-  resultBox_ = nullptr;
+void MainWindow::ShowResultBox(const std::string& text, const std::string& title) {
+  auto* box = new QMessageBox(QMessageBox::Warning, QString::fromStdString(title),
+                              QString::fromStdString(text), QMessageBox::Ok, this);
+  KeepWideEnoughForItsTitle(*box);
+  // Modal as a box run on its own would be, but the window's event loop goes on: the game
+  // hears of the closing and carries on from there.
+  box->setWindowModality(Qt::ApplicationModal);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  connect(box, &QDialog::finished, this, [this] { control_->OnResultBoxClosed(); });
+  resultBox_ = box;
+  box->show();
 }
 
 bool MainWindow::AnswerResultBox() {

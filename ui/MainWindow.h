@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <string>
@@ -48,7 +49,7 @@ class MainWindow : public QMainWindow, public game::GameView {
   void SetStartCaption(const std::string& caption) override;
   void SetSettingsEnabled(bool enabled) override;
   void ShowMessage(const std::string& text, std::int16_t seconds) override;
-  void ShowExclamationBox(const std::string& text, const std::string& title) override;
+  void ShowResultBox(const std::string& text, const std::string& title) override;
   void SetTimerEnabled(game::Timer timer, bool enabled) override;
   void MusicPlayFromStart() override;
   void MusicStop() override;
@@ -105,9 +106,10 @@ class MainWindow : public QMainWindow, public game::GameView {
   bool musicWatchOn_ = false;  // as the game asked: only while a game runs
   game::ViewTee tee_{*this};
   KeyRoute* keyRoute_ = nullptr;
+  std::unique_ptr<game::Playfield> playfield_;
   std::unique_ptr<game::GameControl> control_;
   std::unique_ptr<PlayerInput> input_;
-  QMessageBox* resultBox_ = nullptr;  // while one is open
+  QPointer<QMessageBox> resultBox_;  // while one is open
 };
 
 }  // namespace zelkomi::ui

@@ -12,6 +12,7 @@
 #include "diagnostics/Problem.h"
 #include "game/DialogTexts.h"
 #include "game/Field.h"
+#include "game/KeyMoves.h"
 #include "game/NetworkTexts.h"
 #include "game/Texts.h"
 #include "platform/VirtualKey.h"
@@ -24,23 +25,6 @@
 namespace zelkomi::ui {
 
 namespace {
-
-// A key-down's move as the key table has it: the first entry with the code; White's four
-// first, then Black's, each up, left, right, down.
-struct KeyMove {
-  game::Player player;
-  game::Facing facing;
-};
-
-std::optional<KeyMove> MoveOfKey(const settings::KeyTable& keys, std::int16_t keyCode) {
-  if (keyCode == 0) return std::nullopt;
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    if (keys[i] != keyCode) continue;
-    return KeyMove{i < 4 ? game::Player::White : game::Player::Black,
-                   static_cast<game::Facing>(i % 4)};
-  }
-  return std::nullopt;
-}
 
 std::string RefusalText(const net::Refusal& refusal) {
   return std::string(refusal.reason == net::RefusalReason::Busy ? game::kHostBusy
@@ -138,6 +122,7 @@ void NetworkPlay::OnJoined() {
       if (link_ != nullptr) link_->Send(message);
     });
     window_.Tee().SetListener(&stream_.View());
+    window_.Control().SetSeat(game::Player::Black, game::Seat::Network);
     ShowHostsGameAsItWas();
   } else if (window_.Control().Playing()) {
     // This copy's own game stops here: the host's is the game now.
@@ -165,7 +150,7 @@ void NetworkPlay::OnReceived(const net::Message& message) {
   if (isHost_) {
     stream_.Record(message);
     if (const auto* move = std::get_if<net::Move>(&message)) {
-      window_.Control().OnMove(game::Player::Black, move->facing);
+      window_.Control().OnMove(game::MoveSource::Network, game::Player::Black, move->facing);
     } else if (std::holds_alternative<net::StartCommand>(message)) {
       window_.StartAction().trigger();
     }
@@ -205,7 +190,10 @@ void NetworkPlay::End(std::string_view why) {
     window_.SetSettingsEnabled(true);
     window_.Control().OnLoad();
   }
-  if (wasInGame && wasHost) window_.Control().OnGameAbandoned();
+  if (wasInGame && wasHost) {
+    window_.Control().SetSeat(game::Player::Black, game::Seat::Local);
+    window_.Control().OnGameAbandoned();
+  }
   if (!why.empty()) ShowNote(std::string(why));
 }
 
@@ -243,12 +231,12 @@ void NetworkPlay::ShowNote(const std::string& text) {
 }
 
 bool NetworkPlay::KeyPressed(const QKeyEvent& event) {
-  const auto move = MoveOfKey(settings_.keys, platform::VirtualKeyCode(event));
+  const auto move = game::MoveOfKey(settings_.keys, platform::VirtualKeyCode(event));
   if (!move) return false;
   if (isHost_) {
     // The host plays White with both sets of keys; Black's seat is the other copy's.
     if (move->player == game::Player::White) return false;
-    window_.Control().OnMove(game::Player::White, move->facing);
+    window_.Control().OnMove(game::MoveSource::Keyboard, game::Player::White, move->facing);
     return true;
   }
   if (link_ != nullptr) link_->Send(net::Move{game::Player::Black, move->facing});

@@ -196,7 +196,7 @@ void WriteFields(Writer& out, const ShowMessage& m) {
   out.I16(m.seconds);
   out.Text(m.text);
 }
-void WriteFields(Writer& out, const ShowExclamationBox& m) {
+void WriteFields(Writer& out, const ShowResultBox& m) {
   out.Text(m.text);
   out.Text(m.title);
 }
@@ -266,8 +266,8 @@ std::optional<Message> ReadMessage(std::uint8_t type, Reader& in) {
       m.text = in.Text();
       return m;
     }
-    case TypeOf<ShowExclamationBox>(): {
-      ShowExclamationBox m;
+    case TypeOf<ShowResultBox>(): {
+      ShowResultBox m;
       m.text = in.Text();
       m.title = in.Text();
       return m;

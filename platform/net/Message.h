@@ -95,10 +95,10 @@ struct ShowMessage {
   std::int16_t seconds = 0;
   friend bool operator==(const ShowMessage&, const ShowMessage&) = default;
 };
-struct ShowExclamationBox {
+struct ShowResultBox {
   std::string text;
   std::string title;
-  friend bool operator==(const ShowExclamationBox&, const ShowExclamationBox&) = default;
+  friend bool operator==(const ShowResultBox&, const ShowResultBox&) = default;
 };
 struct SetTimerEnabled {
   game::Timer timer = game::Timer::Countdown;
@@ -121,7 +121,7 @@ struct GameSet {
 using Message =
     std::variant<Hello, Move, StartCommand, Goodbye, Welcome, Refusal, MovePicture, SetFacing,
                  SetPlayerVisible, ShowBlastBars, HideBlastBars, PlayBlastSound, SetTitle,
-                 SetStartCaption, SetSettingsEnabled, ShowMessage, ShowExclamationBox,
+                 SetStartCaption, SetSettingsEnabled, ShowMessage, ShowResultBox,
                  SetTimerEnabled, MusicPlayFromStart, MusicStop, GameSet>;
 
 // The bytes of a message: its type, then its fields, little-endian, texts with a one-byte

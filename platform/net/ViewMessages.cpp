@@ -25,8 +25,8 @@ void ViewMessages::SetSettingsEnabled(bool enabled) { sink_(net::SetSettingsEnab
 void ViewMessages::ShowMessage(const std::string& text, std::int16_t seconds) {
   sink_(net::ShowMessage{text, seconds});
 }
-void ViewMessages::ShowExclamationBox(const std::string& text, const std::string& title) {
-  sink_(net::ShowExclamationBox{text, title});
+void ViewMessages::ShowResultBox(const std::string& text, const std::string& title) {
+  sink_(net::ShowResultBox{text, title});
 }
 void ViewMessages::SetTimerEnabled(game::Timer timer, bool enabled) {
   sink_(net::SetTimerEnabled{timer, enabled});
@@ -58,8 +58,8 @@ bool PlayViewCall(const Message& message, game::GameView& view) {
           view.SetSettingsEnabled(m.enabled);
         } else if constexpr (std::is_same_v<T, net::ShowMessage>) {
           view.ShowMessage(m.text, m.seconds);
-        } else if constexpr (std::is_same_v<T, net::ShowExclamationBox>) {
-          view.ShowExclamationBox(m.text, m.title);
+        } else if constexpr (std::is_same_v<T, net::ShowResultBox>) {
+          view.ShowResultBox(m.text, m.title);
         } else if constexpr (std::is_same_v<T, net::MusicPlayFromStart>) {
           view.MusicPlayFromStart();
         } else if constexpr (std::is_same_v<T, net::MusicStop>) {

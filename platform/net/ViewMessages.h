@@ -26,7 +26,7 @@ class ViewMessages : public game::GameView {
   void SetStartCaption(const std::string& caption) override;
   void SetSettingsEnabled(bool enabled) override;
   void ShowMessage(const std::string& text, std::int16_t seconds) override;
-  void ShowExclamationBox(const std::string& text, const std::string& title) override;
+  void ShowResultBox(const std::string& text, const std::string& title) override;
   void SetTimerEnabled(game::Timer timer, bool enabled) override;
   void MusicPlayFromStart() override;
   void MusicStop() override;

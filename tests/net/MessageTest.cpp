@@ -35,7 +35,7 @@ TEST(MessageTest, EveryKindComesBackAsItWent) {
       SetPlayerVisible{game::Player::Black, false}, ShowBlastBars{bars}, HideBlastBars{},
       PlayBlastSound{}, SetTitle{"残り 59 秒"}, SetStartCaption{"一時停止(&P&ﾎ)"},
       SetSettingsEnabled{true}, ShowMessage{" 9", 1},
-      ShowExclamationBox{"白の勝ち\n二行目", "ゲームセット"},
+      ShowResultBox{"白の勝ち\n二行目", "ゲームセット"},
       SetTimerEnabled{game::Timer::MusicWatch, true}, MusicPlayFromStart{}, MusicStop{},
       GameSet{Outcome::BlackWins}};
   for (const Message& message : messages) {
@@ -69,7 +69,7 @@ TEST(MessageTest, EachMalformedKindIsRefused) {
   const std::uint8_t bars = TypeByte(ShowBlastBars{});
   const std::uint8_t title = TypeByte(SetTitle{});
   const std::uint8_t message = TypeByte(ShowMessage{});
-  const std::uint8_t box = TypeByte(ShowExclamationBox{});
+  const std::uint8_t box = TypeByte(ShowResultBox{});
   const std::uint8_t timer = TypeByte(SetTimerEnabled{});
   const std::uint8_t refusal = TypeByte(Refusal{});
   const std::uint8_t set = TypeByte(GameSet{});

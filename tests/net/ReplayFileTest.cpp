@@ -18,7 +18,7 @@ std::vector<ReplayEntry> AGame() {
           {120, MovePicture{game::Picture::Black, 5760, 3360}},
           {1000, SetTitle{"残り 59 秒"}},
           {1500, GameSet{Outcome::WhiteWins}},
-          {1500, ShowExclamationBox{"白の勝ち", "ゲームセット"}}};
+          {1500, ShowResultBox{"白の勝ち", "ゲームセット"}}};
 }
 
 std::vector<std::uint8_t> BytesOf(const std::string& path) {

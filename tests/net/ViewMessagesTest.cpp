@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "game/GameControl.h"
+#include "game/Playfield.h"
 #include "game/ViewTee.h"
 #include "settings/SettingsRecord.h"
 #include "tests/support/RecordingView.h"
@@ -37,12 +38,14 @@ class ViewMessagesTest : public ::testing::Test {
   void PlayAGameToItsEnd() {
     control.OnStartCommand();
     for (int second = 0; second < 200 && control.Playing(); ++second) {
-      control.OnMove(second % 2 ? game::Player::White : game::Player::Black,
+      control.OnMove(game::MoveSource::Keyboard,
+                     second % 2 ? game::Player::White : game::Player::Black,
                      static_cast<game::Facing>(second % 4));
       for (int blink = 0; blink < 5; ++blink) control.OnBlinkTick();
       control.OnCountdownTick();
       if (host.TimerOn(game::Timer::BlastEnd)) control.OnBlastEndTick();
     }
+    control.OnResultBoxClosed();
   }
 
   RecordingView host;
@@ -56,7 +59,8 @@ class ViewMessagesTest : public ::testing::Test {
   }};
   game::ViewTee tee{host};
   settings::SettingsRecord settings = settings::kDefaultSettings;
-  game::GameControl control{tee, settings};
+  game::Playfield field{tee};
+  game::GameControl control{tee, settings, field};
 };
 
 TEST_F(ViewMessagesTest, TheOtherWindowShowsWhatTheHostShowsInTheSameOrder) {
