@@ -6,6 +6,7 @@
 #include "game/KeyMoves.h"
 #include "platform/DesktopKeyRepeat.h"
 #include "platform/VirtualKey.h"
+#include "ui/ObjectNames.h"
 
 namespace zelkomi::ui {
 
@@ -29,7 +30,7 @@ PlayerInput::PlayerInput(game::GameControl& control, const settings::KeyTable& k
                          PadCommands commands)
     : keys_(keys), commands_(std::move(commands)), moves_(control) {
   sinceStart_.start();
-  repeatTimer_.setObjectName(QStringLiteral("RepeatTimer"));
+  repeatTimer_.setObjectName(QString::fromLatin1(kRepeatTimerName));
   repeatTimer_.setSingleShot(true);
   // A repeat is due on a given millisecond, as the desktop's would be.
   repeatTimer_.setTimerType(Qt::PreciseTimer);
@@ -69,6 +70,17 @@ void PlayerInput::KeyPressed(const QKeyEvent& event) {
 
 void PlayerInput::StartCommand() {
   moves_.StartCommand();
+  ArmRepeatTimer();
+}
+
+void PlayerInput::PressFrom(game::MoveSource source, game::Player player, int control,
+                            game::Facing facing) {
+  moves_.Press(source, player, control, facing, Now());
+  ArmRepeatTimer();
+}
+
+void PlayerInput::LiftFrom(game::MoveSource source, game::Player player, int control) {
+  moves_.Lift(source, player, control, Now());
   ArmRepeatTimer();
 }
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-namespace zelkomi::game {
+namespace zelkomi::ui {
 
 // The dialogs' captions and messages, exactly as the players see them. "&" marks an access
 // key; a caption may mark a Latin letter and a half-width katakana one.
@@ -37,4 +37,4 @@ inline constexpr std::array<std::string_view, 8> kKeyActionNames{
     "黒\u3000上", "黒\u3000左", "黒\u3000右", "黒\u3000下",
 };
 
-}  // namespace zelkomi::game
+}  // namespace zelkomi::ui
