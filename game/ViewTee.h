@@ -4,29 +4,28 @@
 
 namespace zelkomi::game {
 
-// The view in front answers the game's questions and shows everything; a listener, when one
+// The view in front answers the game's question and shows everything; a listener, when one
 // is set, is told every call after it (to show the game elsewhere, or to record it).
 class ViewTee : public GameView {
  public:
   explicit ViewTee(GameView& front) : front_(front) {}
   void SetListener(GameView* listener) { listener_ = listener; }
 
-  void MovePicture(Picture picture, int leftTwips, int topTwips) override {
-    front_.MovePicture(picture, leftTwips, topTwips);
-    if (listener_) listener_->MovePicture(picture, leftTwips, topTwips);
+  void MovePicture(Picture picture, Cell cell) override {
+    front_.MovePicture(picture, cell);
+    if (listener_) listener_->MovePicture(picture, cell);
   }
   void SetFacing(Player player, Facing facing) override {
     front_.SetFacing(player, facing);
     if (listener_) listener_->SetFacing(player, facing);
   }
-  bool IsPlayerVisible(Player player) const override { return front_.IsPlayerVisible(player); }
   void SetPlayerVisible(Player player, bool visible) override {
     front_.SetPlayerVisible(player, visible);
     if (listener_) listener_->SetPlayerVisible(player, visible);
   }
-  void ShowBlastBars(const BlastBars& bars) override {
-    front_.ShowBlastBars(bars);
-    if (listener_) listener_->ShowBlastBars(bars);
+  void ShowBlastBars(Cell charge) override {
+    front_.ShowBlastBars(charge);
+    if (listener_) listener_->ShowBlastBars(charge);
   }
   void HideBlastBars() override {
     front_.HideBlastBars();

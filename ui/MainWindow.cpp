@@ -269,6 +269,7 @@ void MainWindow::changeEvent(QEvent* event) {
       input_->ReadDesktopRepeat();
     } else {
       input_->LetGoOfEverything();
+      if (keyRoute_ != nullptr) keyRoute_->LetGoOfEverything();
     }
   }
   QMainWindow::changeEvent(event);
@@ -287,11 +288,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
       return true;
     case QEvent::KeyRelease:
       // Also over a menu or a box that took the keys meanwhile: the key is up all the same.
+      if (keyRoute_ != nullptr) keyRoute_->KeyReleased(*static_cast<QKeyEvent*>(event));
       input_->KeyReleased(*static_cast<QKeyEvent*>(event));
       break;
     case QEvent::Show:
       // A menu, a dialog or a box comes up and takes the keys from the field.
-      if (widget->isWindow() && widget != this) input_->LetGoOfEverything();
+      if (widget->isWindow() && widget != this) {
+        input_->LetGoOfEverything();
+        if (keyRoute_ != nullptr) keyRoute_->LetGoOfEverything();
+      }
       break;
     default: break;
   }

@@ -10,16 +10,16 @@
 #include <variant>
 
 #include "diagnostics/Problem.h"
-#include "game/DialogTexts.h"
-#include "game/Field.h"
+#include "ui/DialogTexts.h"
 #include "game/KeyMoves.h"
-#include "game/NetworkTexts.h"
+#include "ui/NetworkTexts.h"
 #include "game/Texts.h"
 #include "platform/VirtualKey.h"
 #include "platform/net/ViewMessages.h"
 #include "ui/GameStream.h"
 #include "ui/MainWindow.h"
 #include "ui/NetworkLink.h"
+#include "ui/PlayerInput.h"
 #include "ui/Utf8.h"
 
 namespace zelkomi::ui {
@@ -27,8 +27,8 @@ namespace zelkomi::ui {
 namespace {
 
 std::string RefusalText(const net::Refusal& refusal) {
-  return std::string(refusal.reason == net::RefusalReason::Busy ? game::kHostBusy
-                                                                : game::kOtherVersion);
+  return std::string(refusal.reason == net::RefusalReason::Busy ? kHostBusy
+                                                                : kOtherVersion);
 }
 
 }  // namespace
@@ -66,22 +66,22 @@ bool NetworkPlay::Join(const net::HostAddress& address, std::string& problem) {
 
 void NetworkPlay::WaitForPlayer() {
   std::string problem;
-  if (!Host(net::kDefaultPort, problem)) ShowNote(std::string(game::kCannotHost) + problem);
+  if (!Host(net::kDefaultPort, problem)) ShowNote(std::string(kCannotHost) + problem);
 }
 
 void NetworkPlay::AskAndJoin() {
   QInputDialog dialog(&window_);
-  dialog.setWindowTitle(FromUtf8(game::kJoinTitle));
-  dialog.setLabelText(FromUtf8(game::kJoinAddressCaption));
-  dialog.setOkButtonText(FromUtf8(game::kJoinCaption));
-  dialog.setCancelButtonText(FromUtf8(game::kCancelCaption));
+  dialog.setWindowTitle(FromUtf8(kJoinTitle));
+  dialog.setLabelText(FromUtf8(kJoinAddressCaption));
+  dialog.setOkButtonText(FromUtf8(kJoinCaption));
+  dialog.setCancelButtonText(FromUtf8(kCancelCaption));
   dialog.setInputMode(QInputDialog::TextInput);
   dialog.setObjectName(QStringLiteral("JoinDialog"));
   if (dialog.exec() != QDialog::Accepted) return;
   const std::string text = dialog.textValue().trimmed().toStdString();
   const auto address = net::ParseHostAddress(text);
   std::string problem = "'" + text + "'";
-  if (!address || !Join(*address, problem)) ShowNote(std::string(game::kCannotJoin) + problem);
+  if (!address || !Join(*address, problem)) ShowNote(std::string(kCannotJoin) + problem);
 }
 
 void NetworkPlay::Stop() {
@@ -98,7 +98,7 @@ void NetworkPlay::OnEvent(const net::NetEvent& event) {
     case Kind::Refused: {
       const auto* refusal = std::get_if<net::Refusal>(&event.message);
       diagnostics::ReportProblem(event.text);
-      End(refusal ? RefusalText(*refusal) : std::string(game::kNoAnswer));
+      End(refusal ? RefusalText(*refusal) : std::string(kNoAnswer));
       break;
     }
     case Kind::TurnedAway:
@@ -107,9 +107,9 @@ void NetworkPlay::OnEvent(const net::NetEvent& event) {
       break;
     case Kind::Lost:
       diagnostics::ReportProblem(event.text);
-      End(inGame_ || isHost_ ? game::kConnectionLost : game::kNoAnswer);
+      End(inGame_ || isHost_ ? kConnectionLost : kNoAnswer);
       break;
-    case Kind::Left: End(game::kPeerLeft); break;
+    case Kind::Left: End(kPeerLeft); break;
   }
 }
 
@@ -128,7 +128,7 @@ void NetworkPlay::OnJoined() {
     // This copy's own game stops here: the host's is the game now.
     window_.Control().OnStartCommand();
   }
-  window_.ShowMessage(std::string(game::kPlayerJoined), 3);
+  window_.ShowMessage(std::string(kPlayerJoined), 3);
 }
 
 void NetworkPlay::ShowHostsGameAsItWas() {
@@ -136,11 +136,9 @@ void NetworkPlay::ShowHostsGameAsItWas() {
   const game::GameState& state = window_.Control().State();
   game::GameView& view = stream_.View();
   for (const game::Player player : game::kPlayers) {
-    const game::Cell cell = state.players[player].cell;
-    view.MovePicture(game::PictureOf(player), game::CellToTwips(cell.x), game::CellToTwips(cell.y));
+    view.MovePicture(game::PictureOf(player), state.players[player].cell);
   }
-  view.MovePicture(game::Picture::Charge, game::CellToTwips(state.charge.x),
-                   game::CellToTwips(state.charge.y));
+  view.MovePicture(game::Picture::Charge, state.charge);
   view.SetTitle(window_.windowTitle().toStdString());
   view.SetStartCaption(window_.StartAction().text().toStdString());
   view.SetSettingsEnabled(window_.SettingsAction().isEnabled());
@@ -149,8 +147,12 @@ void NetworkPlay::ShowHostsGameAsItWas() {
 void NetworkPlay::OnReceived(const net::Message& message) {
   if (isHost_) {
     stream_.Record(message);
-    if (const auto* move = std::get_if<net::Move>(&message)) {
-      window_.Control().OnMove(game::MoveSource::Network, game::Player::Black, move->facing);
+    // The other copy's keys hold Black's moves, and they repeat here as a held key does.
+    if (const auto* press = std::get_if<net::Press>(&message)) {
+      window_.Input().PressFrom(game::MoveSource::Network, game::Player::Black, press->control,
+                                press->facing);
+    } else if (const auto* lift = std::get_if<net::Lift>(&message)) {
+      window_.Input().LiftFrom(game::MoveSource::Network, game::Player::Black, lift->control);
     } else if (std::holds_alternative<net::StartCommand>(message)) {
       window_.StartAction().trigger();
     }
@@ -173,6 +175,7 @@ void NetworkPlay::End(std::string_view why) {
   inGame_ = false;
   CloseWaitingBox();
   window_.SetKeyRoute(nullptr);
+  heldKeys_.clear();
   stream_.SetPeer({});
   if (!stream_.Recording()) window_.Tee().SetListener(nullptr);
   if (link_ != nullptr) {
@@ -191,6 +194,8 @@ void NetworkPlay::End(std::string_view why) {
     window_.Control().OnLoad();
   }
   if (wasInGame && wasHost) {
+    // Nothing the other copy held moves on.
+    window_.Input().LetGoOfEverything();
     window_.Control().SetSeat(game::Player::Black, game::Seat::Local);
     window_.Control().OnGameAbandoned();
   }
@@ -198,14 +203,14 @@ void NetworkPlay::End(std::string_view why) {
 }
 
 void NetworkPlay::ShowWaitingBox() {
-  std::string text = std::string(game::kWaitingText) + "\n\n" + std::string(game::kWaitingAddresses);
+  std::string text = std::string(kWaitingText) + "\n\n" + std::string(kWaitingAddresses);
   const auto addresses = net::LocalAddresses();
   for (std::size_t i = 0; i < addresses.size(); ++i) text += (i ? ", " : "") + addresses[i];
-  text += "\n" + std::string(game::kWaitingPort) + std::to_string(Port());
-  auto* box = new QMessageBox(QMessageBox::Information, FromUtf8(game::kWaitingTitle),
+  text += "\n" + std::string(kWaitingPort) + std::to_string(Port());
+  auto* box = new QMessageBox(QMessageBox::Information, FromUtf8(kWaitingTitle),
                               FromUtf8(text), QMessageBox::Cancel, &window_);
   box->setObjectName(QStringLiteral("WaitingBox"));
-  box->button(QMessageBox::Cancel)->setText(FromUtf8(game::kCancelCaption));
+  box->button(QMessageBox::Cancel)->setText(FromUtf8(kCancelCaption));
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setWindowModality(Qt::WindowModal);
   connect(box, &QMessageBox::rejected, this, [this] { Stop(); });
@@ -222,7 +227,7 @@ void NetworkPlay::CloseWaitingBox() {
 }
 
 void NetworkPlay::ShowNote(const std::string& text) {
-  auto* box = new QMessageBox(QMessageBox::Warning, FromUtf8(game::kNetworkBoxTitle),
+  auto* box = new QMessageBox(QMessageBox::Warning, FromUtf8(kNetworkBoxTitle),
                               FromUtf8(text), QMessageBox::Ok, &window_);
   box->setObjectName(QStringLiteral("NetworkBox"));
   box->setAttribute(Qt::WA_DeleteOnClose);
@@ -233,14 +238,43 @@ void NetworkPlay::ShowNote(const std::string& text) {
 bool NetworkPlay::KeyPressed(const QKeyEvent& event) {
   const auto move = game::MoveOfKey(settings_.keys, platform::VirtualKeyCode(event));
   if (!move) return false;
+  // The host plays White with both sets of keys; Black's seat is the other copy's.
+  if (isHost_ && move->player == game::Player::White) return false;
+  // A held key's repeats come from the game's own repeat, on the host.
+  if (event.isAutoRepeat()) return true;
+  const int key = static_cast<int>(event.nativeScanCode());
   if (isHost_) {
-    // The host plays White with both sets of keys; Black's seat is the other copy's.
-    if (move->player == game::Player::White) return false;
-    window_.Control().OnMove(game::MoveSource::Keyboard, game::Player::White, move->facing);
+    window_.Input().PressFrom(game::MoveSource::Keyboard, game::Player::White, key, move->facing);
+    heldKeys_.insert(key);
     return true;
   }
-  if (link_ != nullptr) link_->Send(net::Move{game::Player::Black, move->facing});
+  const auto control = static_cast<std::uint8_t>(key & 0xff);
+  if (link_ != nullptr) link_->Send(net::Press{game::Player::Black, control, move->facing});
+  heldKeys_.insert(control);
   return true;
+}
+
+void NetworkPlay::KeyReleased(const QKeyEvent& event) {
+  if (event.isAutoRepeat()) return;
+  const int key = static_cast<int>(event.nativeScanCode());
+  const int control = isHost_ ? key : (key & 0xff);
+  if (heldKeys_.erase(control) == 0) return;
+  if (isHost_) {
+    window_.Input().LiftFrom(game::MoveSource::Keyboard, game::Player::White, control);
+  } else if (link_ != nullptr) {
+    link_->Send(net::Lift{game::Player::Black, static_cast<std::uint8_t>(control)});
+  }
+}
+
+void NetworkPlay::LetGoOfEverything() {
+  for (const int control : heldKeys_) {
+    if (isHost_) {
+      window_.Input().LiftFrom(game::MoveSource::Keyboard, game::Player::White, control);
+    } else if (link_ != nullptr) {
+      link_->Send(net::Lift{game::Player::Black, static_cast<std::uint8_t>(control)});
+    }
+  }
+  heldKeys_.clear();
 }
 
 bool NetworkPlay::StartCommand() {

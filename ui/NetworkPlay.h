@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -20,9 +21,9 @@ class MainWindow;
 class NetworkLink;
 
 // This copy's part in a game over the network. As the host, it runs the game with its own
-// settings and plays White with all its keys; the other copy's moves move Black, and every
-// view call goes to it. Joined, it runs no rules: it shows the host's view calls, and sends
-// its keys' moves (as Black's) and F2. Either side that loses the other shows a box, the game
+// settings and plays White with all its keys; the other copy's held moves move Black, and
+// every view call goes to it. Joined, it runs no rules: it shows the host's view calls, and
+// sends the presses and releases of its move keys (as Black's) and F2. Either side that loses the other shows a box, the game
 // ends without a result, and the copy plays at its own keyboard again.
 class NetworkPlay : public QObject, private KeyRoute {
  public:
@@ -56,6 +57,8 @@ class NetworkPlay : public QObject, private KeyRoute {
   void ShowNote(const std::string& text);
 
   bool KeyPressed(const QKeyEvent& event) override;
+  void KeyReleased(const QKeyEvent& event) override;
+  void LetGoOfEverything() override;
   bool StartCommand() override;
 
   MainWindow& window_;
@@ -65,6 +68,9 @@ class NetworkPlay : public QObject, private KeyRoute {
   bool isHost_ = false;
   bool inGame_ = false;
   QPointer<QMessageBox> waitingBox_;
+  // The keys this copy holds down through the route: the host's keys of Black, which move
+  // White; the joined copy's move keys, held on the host.
+  std::set<int> heldKeys_;
 };
 
 }  // namespace zelkomi::ui

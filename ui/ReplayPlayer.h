@@ -26,6 +26,8 @@ class ReplayPlayer : public QObject, private KeyRoute {
  private:
   void PlayDue();
   bool KeyPressed(const QKeyEvent&) override { return true; }
+  void KeyReleased(const QKeyEvent&) override {}
+  void LetGoOfEverything() override {}
   bool StartCommand() override { return true; }
 
   MainWindow& window_;

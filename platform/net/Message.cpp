@@ -137,21 +137,17 @@ constexpr int kLastTimer = 2;
 // The overlay keeps a message up for at most this many seconds (0: until the next).
 constexpr int kLongestMessageSeconds = 60;
 
-void WriteRect(Writer& out, const game::BarRect& rect) {
-  out.I16(static_cast<std::int16_t>(rect.left));
-  out.I16(static_cast<std::int16_t>(rect.top));
-  out.I16(static_cast<std::int16_t>(rect.width));
-  out.I16(static_cast<std::int16_t>(rect.height));
+void WriteCell(Writer& out, const game::Cell& cell) {
+  out.U8(static_cast<std::uint8_t>(cell.x));
+  out.U8(static_cast<std::uint8_t>(cell.y));
 }
 
-// A bar lies inside the field.
-game::BarRect ReadRect(Reader& in) {
-  game::BarRect rect;
-  rect.left = in.I16(0, game::kFieldWidthTwips);
-  rect.top = in.I16(0, game::kFieldHeightTwips);
-  rect.width = in.I16(0, game::kFieldWidthTwips - rect.left);
-  rect.height = in.I16(0, game::kFieldHeightTwips - rect.top);
-  return rect;
+// A cell of the field.
+game::Cell ReadCell(Reader& in) {
+  game::Cell cell;
+  cell.x = static_cast<std::int16_t>(in.Enum<int>(0, game::kLastColumn));
+  cell.y = static_cast<std::int16_t>(in.Enum<int>(0, game::kLastRow));
+  return cell;
 }
 
 void WriteFields(Writer&, const Welcome&) {}
@@ -162,9 +158,14 @@ void WriteFields(Writer&, const PlayBlastSound&) {}
 void WriteFields(Writer&, const MusicPlayFromStart&) {}
 void WriteFields(Writer&, const MusicStop&) {}
 void WriteFields(Writer& out, const Hello& m) { out.U16(m.version); }
-void WriteFields(Writer& out, const Move& m) {
+void WriteFields(Writer& out, const Press& m) {
   out.U8(static_cast<std::uint8_t>(game::IndexOf(m.player)));
+  out.U8(m.control);
   out.U8(static_cast<std::uint8_t>(m.facing));
+}
+void WriteFields(Writer& out, const Lift& m) {
+  out.U8(static_cast<std::uint8_t>(game::IndexOf(m.player)));
+  out.U8(m.control);
 }
 void WriteFields(Writer& out, const Refusal& m) {
   out.U8(static_cast<std::uint8_t>(m.reason));
@@ -172,8 +173,7 @@ void WriteFields(Writer& out, const Refusal& m) {
 }
 void WriteFields(Writer& out, const MovePicture& m) {
   out.U8(static_cast<std::uint8_t>(m.picture));
-  out.I16(m.leftTwips);
-  out.I16(m.topTwips);
+  WriteCell(out, m.cell);
 }
 void WriteFields(Writer& out, const SetFacing& m) {
   out.U8(static_cast<std::uint8_t>(game::IndexOf(m.player)));
@@ -183,12 +183,7 @@ void WriteFields(Writer& out, const SetPlayerVisible& m) {
   out.U8(static_cast<std::uint8_t>(game::IndexOf(m.player)));
   out.U8(m.visible ? 1 : 0);
 }
-void WriteFields(Writer& out, const ShowBlastBars& m) {
-  WriteRect(out, m.bars.outerVertical);
-  WriteRect(out, m.bars.innerVertical);
-  WriteRect(out, m.bars.outerHorizontal);
-  WriteRect(out, m.bars.innerHorizontal);
-}
+void WriteFields(Writer& out, const ShowBlastBars& m) { WriteCell(out, m.charge); }
 void WriteFields(Writer& out, const SetTitle& m) { out.Text(m.title); }
 void WriteFields(Writer& out, const SetStartCaption& m) { out.Text(m.caption); }
 void WriteFields(Writer& out, const SetSettingsEnabled& m) { out.U8(m.enabled ? 1 : 0); }
@@ -213,10 +208,17 @@ game::Player ReadPlayer(Reader& in) {
 std::optional<Message> ReadMessage(std::uint8_t type, Reader& in) {
   switch (type) {
     case TypeOf<Hello>(): return Hello{in.U16()};
-    case TypeOf<Move>(): {
-      Move m;
+    case TypeOf<Press>(): {
+      Press m;
       m.player = ReadPlayer(in);
+      m.control = in.U8();
       m.facing = in.Enum<game::Facing>(0, kLastFacing);
+      return m;
+    }
+    case TypeOf<Lift>(): {
+      Lift m;
+      m.player = ReadPlayer(in);
+      m.control = in.U8();
       return m;
     }
     case TypeOf<StartCommand>(): return StartCommand{};
@@ -231,8 +233,7 @@ std::optional<Message> ReadMessage(std::uint8_t type, Reader& in) {
     case TypeOf<MovePicture>(): {
       MovePicture m;
       m.picture = in.Enum<game::Picture>(0, kLastPicture);
-      m.leftTwips = in.I16(0, game::kFieldWidthTwips - game::kCellTwips);
-      m.topTwips = in.I16(0, game::kFieldHeightTwips - game::kCellTwips);
+      m.cell = ReadCell(in);
       return m;
     }
     case TypeOf<SetFacing>(): {
@@ -248,12 +249,7 @@ std::optional<Message> ReadMessage(std::uint8_t type, Reader& in) {
       return m;
     }
     case TypeOf<ShowBlastBars>(): {
-      ShowBlastBars m;
-      m.bars.outerVertical = ReadRect(in);
-      m.bars.innerVertical = ReadRect(in);
-      m.bars.outerHorizontal = ReadRect(in);
-      m.bars.innerHorizontal = ReadRect(in);
-      return m;
+      return ShowBlastBars{ReadCell(in)};
     }
     case TypeOf<HideBlastBars>(): return HideBlastBars{};
     case TypeOf<PlayBlastSound>(): return PlayBlastSound{};
@@ -310,7 +306,7 @@ bool IsViewCall(const Message& message) {
   return std::visit(
       [](const auto& m) {
         using T = std::decay_t<decltype(m)>;
-        return !(std::is_same_v<T, Hello> || std::is_same_v<T, Move> ||
+        return !(std::is_same_v<T, Hello> || std::is_same_v<T, Press> || std::is_same_v<T, Lift> ||
                  std::is_same_v<T, StartCommand> || std::is_same_v<T, Goodbye> ||
                  std::is_same_v<T, Welcome> || std::is_same_v<T, Refusal> ||
                  std::is_same_v<T, GameSet>);

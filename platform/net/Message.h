@@ -18,17 +18,25 @@ inline constexpr std::uint16_t kProtocolVersion = 1;
 // The longest text a message carries, in UTF-8 bytes: the game's longest is far shorter.
 inline constexpr std::size_t kMaxTextBytes = 200;
 // The longest encoded message; anything longer is refused before it is read.
-inline constexpr std::size_t kMaxMessageBytes = 1 + 2 * (1 + kMaxTextBytes) + 2;
+inline constexpr std::size_t kMaxMessageBytes = 1 + 2 * (1 + kMaxTextBytes);
 
 // From the joining copy to the host: who it is, then the player's input.
 struct Hello {
   std::uint16_t version = kProtocolVersion;
   friend bool operator==(const Hello&, const Hello&) = default;
 };
-struct Move {
+// A player's key (or other control) goes down and holds a move, and comes up again: the host
+// repeats a held move as it repeats its own keys. `control` tells the joined copy's keys apart.
+struct Press {
   game::Player player = game::Player::Black;
+  std::uint8_t control = 0;
   game::Facing facing = game::Facing::Up;
-  friend bool operator==(const Move&, const Move&) = default;
+  friend bool operator==(const Press&, const Press&) = default;
+};
+struct Lift {
+  game::Player player = game::Player::Black;
+  std::uint8_t control = 0;
+  friend bool operator==(const Lift&, const Lift&) = default;
 };
 // F2: start, pause or resume.
 struct StartCommand {
@@ -54,8 +62,7 @@ struct Refusal {
 // tune stopped) are answered by the host's own window, so they never travel.
 struct MovePicture {
   game::Picture picture = game::Picture::White;
-  std::int16_t leftTwips = 0;
-  std::int16_t topTwips = 0;
+  game::Cell cell;
   friend bool operator==(const MovePicture&, const MovePicture&) = default;
 };
 struct SetFacing {
@@ -69,7 +76,7 @@ struct SetPlayerVisible {
   friend bool operator==(const SetPlayerVisible&, const SetPlayerVisible&) = default;
 };
 struct ShowBlastBars {
-  game::BlastBars bars;
+  game::Cell charge;
   friend bool operator==(const ShowBlastBars&, const ShowBlastBars&) = default;
 };
 struct HideBlastBars {
@@ -119,7 +126,7 @@ struct GameSet {
 };
 
 using Message =
-    std::variant<Hello, Move, StartCommand, Goodbye, Welcome, Refusal, MovePicture, SetFacing,
+    std::variant<Hello, Press, Lift, StartCommand, Goodbye, Welcome, Refusal, MovePicture, SetFacing,
                  SetPlayerVisible, ShowBlastBars, HideBlastBars, PlayBlastSound, SetTitle,
                  SetStartCaption, SetSettingsEnabled, ShowMessage, ShowResultBox,
                  SetTimerEnabled, MusicPlayFromStart, MusicStop, GameSet>;

@@ -205,9 +205,12 @@ void NetLink::OnPacket(ENetPeer* peer, const Message& message, std::vector<NetEv
     return;
   }
   if (isHost_) {
-    // The joining copy moves Black and presses F2, nothing else, and no faster than a person.
-    if (const auto* move = std::get_if<Move>(&message)) {
-      if (move->player != game::Player::Black || !moves_.Take(SteadyMs())) return;
+    // The joining copy moves Black and presses F2, nothing else, and presses no faster than
+    // a person.
+    if (const auto* press = std::get_if<Press>(&message)) {
+      if (press->player != game::Player::Black || !moves_.Take(SteadyMs())) return;
+    } else if (const auto* lift = std::get_if<Lift>(&message)) {
+      if (lift->player != game::Player::Black) return;
     } else if (!std::holds_alternative<StartCommand>(message)) {
       return;
     }

@@ -4,9 +4,8 @@
 
 namespace zelkomi::net {
 
-void ViewMessages::MovePicture(game::Picture picture, int leftTwips, int topTwips) {
-  sink_(net::MovePicture{picture, static_cast<std::int16_t>(leftTwips),
-                         static_cast<std::int16_t>(topTwips)});
+void ViewMessages::MovePicture(game::Picture picture, game::Cell cell) {
+  sink_(net::MovePicture{picture, cell});
 }
 void ViewMessages::SetFacing(game::Player player, game::Facing facing) {
   sink_(net::SetFacing{player, facing});
@@ -14,7 +13,7 @@ void ViewMessages::SetFacing(game::Player player, game::Facing facing) {
 void ViewMessages::SetPlayerVisible(game::Player player, bool visible) {
   sink_(net::SetPlayerVisible{player, visible});
 }
-void ViewMessages::ShowBlastBars(const game::BlastBars& bars) { sink_(net::ShowBlastBars{bars}); }
+void ViewMessages::ShowBlastBars(game::Cell charge) { sink_(net::ShowBlastBars{charge}); }
 void ViewMessages::HideBlastBars() { sink_(net::HideBlastBars{}); }
 void ViewMessages::PlayBlastSound() { sink_(net::PlayBlastSound{}); }
 void ViewMessages::SetTitle(const std::string& title) { sink_(net::SetTitle{title}); }
@@ -39,13 +38,13 @@ bool PlayViewCall(const Message& message, game::GameView& view) {
       [&view](const auto& m) {
         using T = std::decay_t<decltype(m)>;
         if constexpr (std::is_same_v<T, net::MovePicture>) {
-          view.MovePicture(m.picture, m.leftTwips, m.topTwips);
+          view.MovePicture(m.picture, m.cell);
         } else if constexpr (std::is_same_v<T, net::SetFacing>) {
           view.SetFacing(m.player, m.facing);
         } else if constexpr (std::is_same_v<T, net::SetPlayerVisible>) {
           view.SetPlayerVisible(m.player, m.visible);
         } else if constexpr (std::is_same_v<T, net::ShowBlastBars>) {
-          view.ShowBlastBars(m.bars);
+          view.ShowBlastBars(m.charge);
         } else if constexpr (std::is_same_v<T, net::HideBlastBars>) {
           view.HideBlastBars();
         } else if constexpr (std::is_same_v<T, net::PlayBlastSound>) {

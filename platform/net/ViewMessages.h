@@ -8,18 +8,17 @@
 namespace zelkomi::net {
 
 // The game's view calls as messages: a view that only tells, for the host's game to be shown
-// on the other copy and in a replay. Its questions are never its to answer (the window in
-// front of it answers them), so it answers as a fresh window would.
+// on the other copy and in a replay. Its one question is never its to answer (the window in
+// front of it answers it), so it answers as a fresh window would.
 class ViewMessages : public game::GameView {
  public:
   using Sink = std::function<void(const Message&)>;
   explicit ViewMessages(Sink sink) : sink_(std::move(sink)) {}
 
-  void MovePicture(game::Picture picture, int leftTwips, int topTwips) override;
+  void MovePicture(game::Picture picture, game::Cell cell) override;
   void SetFacing(game::Player player, game::Facing facing) override;
-  bool IsPlayerVisible(game::Player) const override { return true; }
   void SetPlayerVisible(game::Player player, bool visible) override;
-  void ShowBlastBars(const game::BlastBars& bars) override;
+  void ShowBlastBars(game::Cell charge) override;
   void HideBlastBars() override;
   void PlayBlastSound() override;
   void SetTitle(const std::string& title) override;

@@ -25,14 +25,12 @@ Bytes Join(std::initializer_list<Bytes> parts) {
 std::uint8_t TypeByte(const Message& message) { return Encode(message).front(); }
 
 TEST(MessageTest, EveryKindComesBackAsItWent) {
-  const game::BlastBars bars{{750, 0, 420, 4320}, {780, 0, 360, 4320}, {0, 510, 6240, 420},
-                             {0, 540, 6240, 360}};
   const std::vector<Message> messages{
-      Hello{kProtocolVersion}, Move{game::Player::Black, game::Facing::Left}, StartCommand{},
-      Goodbye{}, Welcome{}, Refusal{RefusalReason::OtherVersion, 7},
-      MovePicture{game::Picture::Charge, 5760, 3840},
+      Hello{kProtocolVersion}, Press{game::Player::Black, 80, game::Facing::Left},
+      Lift{game::Player::Black, 255}, StartCommand{}, Goodbye{}, Welcome{},
+      Refusal{RefusalReason::OtherVersion, 7}, MovePicture{game::Picture::Charge, {12, 8}},
       SetFacing{game::Player::White, game::Facing::Down},
-      SetPlayerVisible{game::Player::Black, false}, ShowBlastBars{bars}, HideBlastBars{},
+      SetPlayerVisible{game::Player::Black, false}, ShowBlastBars{{6, 4}}, HideBlastBars{},
       PlayBlastSound{}, SetTitle{"残り 59 秒"}, SetStartCaption{"一時停止(&P&ﾎ)"},
       SetSettingsEnabled{true}, ShowMessage{" 9", 1},
       ShowResultBox{"白の勝ち\n二行目", "ゲームセット"},
@@ -63,7 +61,8 @@ struct Malformed {
 };
 
 TEST(MessageTest, EachMalformedKindIsRefused) {
-  const std::uint8_t move = TypeByte(Move{});
+  const std::uint8_t press = TypeByte(Press{});
+  const std::uint8_t lift = TypeByte(Lift{});
   const std::uint8_t picture = TypeByte(MovePicture{});
   const std::uint8_t visible = TypeByte(SetPlayerVisible{});
   const std::uint8_t bars = TypeByte(ShowBlastBars{});
@@ -78,14 +77,6 @@ TEST(MessageTest, EachMalformedKindIsRefused) {
 
   Bytes tooBig(kMaxMessageBytes + 1, 0);
   tooBig[0] = title;
-  Bytes wholeBars{bars};
-  for (int i = 0; i < 16; ++i) wholeBars.insert(wholeBars.end(), {0, 0});
-  Bytes barPastField = wholeBars;
-  barPastField[1] = 0x61;  // outer vertical bar's left 6241
-  barPastField[2] = 0x18;
-  Bytes barTooWide = wholeBars;
-  barTooWide[5] = 0x61;  // left 0, width 6241
-  barTooWide[6] = 0x18;
 
   const std::vector<Malformed> table{
       {"nothing at all", {}},
@@ -93,14 +84,17 @@ TEST(MessageTest, EachMalformedKindIsRefused) {
       {"a type of no message", {0xee, 1, 2}},
       {"a size short of its type's", {hello, 1}},
       {"a byte past its type's size", {start, 0}},
-      {"a move's facing past Down", {move, 1, 4}},
-      {"a move's player past Black", {move, 2, 0}},
-      {"a picture past the charge", {picture, 3, 0, 0, 0, 0}},
-      {"a picture left of the field", {picture, 0, 0xff, 0xff, 0, 0}},
-      {"a picture right of the field", {picture, 0, 0x61, 0x18, 0, 0}},
+      {"a press's facing past Down", {press, 1, 80, 4}},
+      {"a press's player past Black", {press, 2, 80, 0}},
+      {"a press without its facing", {press, 1, 80}},
+      {"a lift's player past Black", {lift, 2, 80}},
+      {"a picture past the charge", {picture, 3, 0, 0}},
+      {"a picture right of the field", {picture, 0, 13, 0}},
+      {"a picture below the field", {picture, 0, 0, 9}},
+      {"a picture at a negative cell", {picture, 0, 0xff, 0}},
       {"a flag of 2", {visible, 0, 2}},
-      {"a blast bar past the field", barPastField},
-      {"a blast bar wider than the field", barTooWide},
+      {"a blast past the last column", {bars, 13, 4}},
+      {"a blast past the last row", {bars, 6, 9}},
       {"a text longer than its bytes", {title, 5, 'a', 'b'}},
       {"a text claiming more than the most", Join({{title, 255}, Bytes(255, 'a')})},
       {"a text that is not UTF-8", Join({{title}, Text("\xff\xfe")})},
@@ -125,7 +119,8 @@ TEST(MessageTest, EachMalformedKindIsRefused) {
 TEST(MessageTest, ViewCallsAreTheHostsOnly) {
   EXPECT_TRUE(IsViewCall(SetTitle{"x"}));
   EXPECT_TRUE(IsViewCall(MusicStop{}));
-  EXPECT_FALSE(IsViewCall(Move{}));
+  EXPECT_FALSE(IsViewCall(Press{}));
+  EXPECT_FALSE(IsViewCall(Lift{}));
   EXPECT_FALSE(IsViewCall(StartCommand{}));
   EXPECT_FALSE(IsViewCall(Hello{}));
   EXPECT_FALSE(IsViewCall(GameSet{}));

@@ -142,31 +142,34 @@ class NetLinkTest : public ::testing::Test {
 TEST_F(NetLinkTest, TheGuestsInputReachesTheHostAndTheViewCallsTheGuest) {
   Connect();
   guest.link->Send(StartCommand{});
-  guest.link->Send(Move{game::Player::Black, game::Facing::Left});
+  guest.link->Send(Press{game::Player::Black, 83, game::Facing::Left});
+  guest.link->Send(Lift{game::Player::Black, 83});
   host.link->Send(SetTitle{"残り 60 秒"});
-  host.link->Send(MovePicture{game::Picture::Black, 480, 960});
+  host.link->Send(MovePicture{game::Picture::Black, {1, 2}});
   ASSERT_TRUE(PumpUntil({&host, &guest}, [&] {
-    return host.Received().size() == 2 && guest.Received().size() == 2;
+    return host.Received().size() == 3 && guest.Received().size() == 2;
   }));
   EXPECT_EQ(host.Received()[0], Message(StartCommand{}));
-  EXPECT_EQ(host.Received()[1], Message(Move{game::Player::Black, game::Facing::Left}));
+  EXPECT_EQ(host.Received()[1], Message(Press{game::Player::Black, 83, game::Facing::Left}));
+  EXPECT_EQ(host.Received()[2], Message(Lift{game::Player::Black, 83}));
   EXPECT_EQ(guest.Received()[0], Message(SetTitle{"残り 60 秒"}));
-  EXPECT_EQ(guest.Received()[1], Message(MovePicture{game::Picture::Black, 480, 960}));
+  EXPECT_EQ(guest.Received()[1], Message(MovePicture{game::Picture::Black, {1, 2}}));
 }
 
 TEST_F(NetLinkTest, TheGuestMovesBlackAndPressesF2AndNothingElse) {
   Connect();
-  guest.link->Send(Move{game::Player::White, game::Facing::Up});
+  guest.link->Send(Press{game::Player::White, 1, game::Facing::Up});
+  guest.link->Send(Lift{game::Player::White, 1});
   guest.link->Send(SetTitle{"the host's title"});
   guest.link->Send(GameSet{Outcome::BlackWins});
   guest.link->Send(Hello{});
-  guest.link->Send(Move{game::Player::Black, game::Facing::Up});
+  guest.link->Send(Press{game::Player::Black, 2, game::Facing::Up});
   ASSERT_TRUE(PumpUntil({&host, &guest}, [&] { return !host.Received().empty(); }));
   // What came after the move would have arrived with it, in order: the move is all there is.
   host.link->Send(MusicStop{});
   ASSERT_TRUE(PumpUntil({&host, &guest}, [&] { return !guest.Received().empty(); }));
   ASSERT_EQ(host.Received().size(), 1u);
-  EXPECT_EQ(host.Received()[0], Message(Move{game::Player::Black, game::Facing::Up}));
+  EXPECT_EQ(host.Received()[0], Message(Press{game::Player::Black, 2, game::Facing::Up}));
 }
 
 TEST_F(NetLinkTest, ASecondPlayerIsTurnedAwayPolitelyAndTheGameGoesOn) {
@@ -275,7 +278,7 @@ TEST_F(NetLinkTest, JunkAtThePortLeavesTheGameGoing) {
     if (i % 100 == 0) {
       host.Pump();
       guest.Pump();
-      guest.link->Send(Move{game::Player::Black, game::Facing::Down});
+      guest.link->Send(Lift{game::Player::Black, 9});
       host.link->Send(SetTitle{"残り " + std::to_string(i / 100) + " 秒"});
       ++messagesSent;
     }

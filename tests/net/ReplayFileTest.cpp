@@ -14,8 +14,8 @@ namespace {
 std::vector<ReplayEntry> AGame() {
   return {{0, StartCommand{}},
           {0, SetTitle{"残り 60 秒"}},
-          {120, Move{game::Player::Black, game::Facing::Up}},
-          {120, MovePicture{game::Picture::Black, 5760, 3360}},
+          {120, Press{game::Player::Black, 80, game::Facing::Up}},
+          {120, MovePicture{game::Picture::Black, {12, 7}}},
           {1000, SetTitle{"残り 59 秒"}},
           {1500, GameSet{Outcome::WhiteWins}},
           {1500, ShowResultBox{"白の勝ち", "ゲームセット"}}};

@@ -86,7 +86,7 @@ TEST_F(ViewMessagesTest, TheTimersStayWithTheHost) {
 
 TEST(PlayViewCallTest, WhatIsNoViewCallShowsNothing) {
   RecordingView view;
-  for (const Message& message : {Message(Move{}), Message(StartCommand{}), Message(Hello{}),
+  for (const Message& message : {Message(Press{}), Message(Lift{}), Message(StartCommand{}), Message(Hello{}),
                                  Message(GameSet{Outcome::Draw}), Message(Goodbye{})}) {
     EXPECT_FALSE(PlayViewCall(message, view));
   }

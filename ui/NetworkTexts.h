@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace zelkomi::game {
+namespace zelkomi::ui {
 
 // Network play's captions and messages, exactly as the players see them. "&" marks an access
 // key: a Latin letter and a half-width katakana one, as in the game menu.
@@ -29,4 +29,4 @@ inline constexpr std::string_view kCannotJoin = "参加できません：";
 inline constexpr std::string_view kCannotHost = "待ち受けできません：";
 inline constexpr std::string_view kPlayerJoined = "参加しました";
 
-}  // namespace zelkomi::game
+}  // namespace zelkomi::ui
