@@ -14,18 +14,27 @@ NetworkLink::NetworkLink(std::unique_ptr<net::NetLink> link, EventHandler onEven
   Service();
 }
 
-NetworkLink::~NetworkLink() { readable_.setEnabled(false); }
+NetworkLink::~NetworkLink() { Close(); }
 
 void NetworkLink::Send(const net::Message& message) {
-  link_->Send(message);
+  if (link_) link_->Send(message);
 }
 
 void NetworkLink::Leave() {
+  if (!link_) return;
   link_->Leave();
   Service();
 }
 
+void NetworkLink::Close() {
+  readable_.setEnabled(false);
+  serviceTimer_.stop();
+  waiting_.clear();
+  link_.reset();
+}
+
 void NetworkLink::Service() {
+  if (!link_) return;
   for (net::NetEvent& event : link_->Service()) waiting_.push_back(std::move(event));
   if (link_->Busy() || !waiting_.empty()) {
     if (!serviceTimer_.isActive()) serviceTimer_.start();

@@ -24,10 +24,14 @@ class NetworkLink : public QObject {
   NetworkLink(std::unique_ptr<net::NetLink> link, EventHandler onEvent, QObject* parent = nullptr);
   ~NetworkLink() override;
 
-  net::NetLink& Link() { return *link_; }
+  // Nothing once closed.
+  net::NetLink* Link() { return link_.get(); }
   void Send(const net::Message& message);
   // Goodbye to the partner; the host goes on waiting for the next one.
   void Leave();
+  // The socket is closed at once (its port free for the next link), and nothing more is
+  // handed on; the object itself may go later.
+  void Close();
 
  private:
   void Service();

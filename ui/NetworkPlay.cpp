@@ -41,7 +41,9 @@ NetworkPlay::~NetworkPlay() {
   stream_.SetPeer({});
 }
 
-std::uint16_t NetworkPlay::Port() const { return link_ ? link_->Link().Port() : 0; }
+std::uint16_t NetworkPlay::Port() const {
+  return link_ != nullptr && link_->Link() != nullptr ? link_->Link()->Port() : 0;
+}
 
 bool NetworkPlay::Host(std::uint16_t port, std::string& problem) {
   if (link_ != nullptr) Stop();
@@ -179,7 +181,8 @@ void NetworkPlay::End(std::string_view why) {
   stream_.SetPeer({});
   if (!stream_.Recording()) window_.Tee().SetListener(nullptr);
   if (link_ != nullptr) {
-    // Not now: the link may be handing on the very event that ends it.
+    // The socket goes now, the object later: it may be handing on the very event that ends it.
+    link_->Close();
     link_->deleteLater();
     link_ = nullptr;
   }

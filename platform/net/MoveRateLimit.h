@@ -4,13 +4,14 @@
 
 namespace zelkomi::net {
 
-// Moves from the network at a person's pace at most: a held key's repeat, with a short burst
-// for a quick tap on a fresh key. A bucket of a few moves, filled again one move per interval.
+// Moves from the network at a person's pace at most: a held key's repeat. A bucket of a few
+// moves, filled again one move per interval: presses held up behind a lost datagram arrive
+// together once it is sent again, and the bucket lets such a bunch through.
 class MoveRateLimit {
  public:
   // The desktop's fastest held-key repeat the game expects: 30 a second.
   static constexpr std::uint32_t kDefaultIntervalMs = 33;
-  static constexpr std::uint32_t kBurst = 3;
+  static constexpr std::uint32_t kBurst = 10;
 
   explicit MoveRateLimit(std::uint32_t intervalMs = kDefaultIntervalMs, std::uint32_t burst = kBurst);
 

@@ -152,10 +152,9 @@ void NetLink::OnDisconnect(ENetPeer* peer, std::vector<NetEvent>& events) {
     player_ = nullptr;
     welcomed_ = false;
     NetEvent event;
-    event.kind = saidGoodbye_ ? NetEvent::Kind::Left : NetEvent::Kind::Lost;
-    event.text = saidGoodbye_ ? "the other player has left" : "the connection is lost";
+    event.kind = NetEvent::Kind::Lost;
+    event.text = "the connection is lost";
     events.push_back(event);
-    saidGoodbye_ = false;
   } else if (wasPending && !isHost_) {
     NetEvent event;
     event.kind = NetEvent::Kind::Lost;
@@ -179,7 +178,6 @@ void NetLink::OnPacket(ENetPeer* peer, const Message& message, std::vector<NetEv
       Forget(peer);
       player_ = peer;
       welcomed_ = true;
-      saidGoodbye_ = false;
       moves_ = MoveRateLimit();
       SendTo(peer, Welcome{});
       events.push_back({NetEvent::Kind::Joined, message, {}});
@@ -201,7 +199,11 @@ void NetLink::OnPacket(ENetPeer* peer, const Message& message, std::vector<NetEv
   }
   if (peer != player_) return;
   if (std::holds_alternative<Goodbye>(message)) {
-    saidGoodbye_ = true;
+    // Gone now: its copy may close before its disconnect ever leaves.
+    player_ = nullptr;
+    welcomed_ = false;
+    enet_peer_disconnect_now(peer, 0);
+    events.push_back({NetEvent::Kind::Left, message, "the other player has left"});
     return;
   }
   if (isHost_) {

@@ -91,7 +91,6 @@ class NetLink {
   bool isHost_;
   ENetPeer* player_ = nullptr;
   bool welcomed_ = false;
-  bool saidGoodbye_ = false;
   // Connected peers that have not been welcomed yet (the host), or the host before its
   // answer (the joining copy).
   std::vector<ENetPeer*> pending_;
