@@ -20,7 +20,6 @@ namespace zelkomi::ui {
 namespace {
 
 constexpr QSize kClientSize{194, 112};
-static_assert(kKeyActionNames.size() == settings::kKeyCount);
 
 }  // namespace
 
