@@ -58,8 +58,8 @@ struct Refusal {
   friend bool operator==(const Refusal&, const Refusal&) = default;
 };
 
-// The host's view calls, one message each. The view's questions (is a player shown, has the
-// tune stopped) are answered by the host's own window, so they never travel.
+// The host's view calls, one message each. The view's question (has the tune stopped) is
+// answered by the host's own window, so it never travels.
 struct MovePicture {
   game::Picture picture = game::Picture::White;
   game::Cell cell;

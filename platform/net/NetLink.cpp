@@ -105,15 +105,12 @@ std::uint16_t NetLink::Port() const {
   return address.port;
 }
 
-std::uint64_t NetLink::BytesSent() const { return host_->totalSentData; }
-std::uint64_t NetLink::BytesReceived() const { return host_->totalReceivedData; }
-
 std::vector<NetEvent> NetLink::Service() {
   std::vector<NetEvent> events;
   ENetEvent event;
   for (int i = 0; i < kMostEventsPerService && enet_host_service(host_, &event, 0) > 0; ++i) {
     switch (event.type) {
-      case ENET_EVENT_TYPE_CONNECT: OnConnect(event.peer, events); break;
+      case ENET_EVENT_TYPE_CONNECT: OnConnect(event.peer); break;
       case ENET_EVENT_TYPE_DISCONNECT: OnDisconnect(event.peer, events); break;
       case ENET_EVENT_TYPE_RECEIVE: {
         const auto message = Decode({event.packet->data, event.packet->dataLength});
@@ -134,14 +131,13 @@ std::vector<NetEvent> NetLink::Service() {
   return events;
 }
 
-void NetLink::OnConnect(ENetPeer* peer, std::vector<NetEvent>& events) {
+void NetLink::OnConnect(ENetPeer* peer) {
   WatchForLoss(peer);
   if (isHost_) {
     // The copy says who it is first; until then it is only pending.
     pending_.push_back(peer);
     return;
   }
-  (void)events;
   SendTo(peer, Hello{});
 }
 

@@ -74,13 +74,9 @@ class NetLink {
   // Says goodbye and lets the partner go: the link waits for the next player (host) or is done.
   void Leave();
 
-  // The bytes sent and received through the socket so far, headers of ENet and UDP not counted.
-  std::uint64_t BytesSent() const;
-  std::uint64_t BytesReceived() const;
-
  private:
   NetLink(ENetHost* host, bool isHost);
-  void OnConnect(ENetPeer* peer, std::vector<NetEvent>& events);
+  void OnConnect(ENetPeer* peer);
   void OnDisconnect(ENetPeer* peer, std::vector<NetEvent>& events);
   void OnPacket(ENetPeer* peer, const Message& message, std::vector<NetEvent>& events);
   void TurnAway(ENetPeer* peer, Refusal refusal, std::vector<NetEvent>& events);
