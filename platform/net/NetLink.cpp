@@ -83,7 +83,7 @@ std::unique_ptr<NetLink> NetLink::Join(const HostAddress& to, std::string& probl
   }
   WatchForLoss(peer);
   auto link = std::unique_ptr<NetLink>(new NetLink(host, false));
-  link->pending_.push_back(peer);
+  link->pending_.push_back({peer, SteadyMs()});
   enet_host_flush(host);
   return link;
 }
@@ -92,7 +92,7 @@ NetLink::NetLink(ENetHost* host, bool isHost) : host_(host), isHost_(isHost) {}
 
 NetLink::~NetLink() {
   Leave();
-  for (ENetPeer* peer : pending_) enet_peer_disconnect_now(peer, 0);
+  for (const Pending& pending : pending_) enet_peer_disconnect_now(pending.peer, 0);
   enet_host_flush(host_);
   enet_host_destroy(host_);
 }
@@ -128,6 +128,7 @@ std::vector<NetEvent> NetLink::Service() {
       case ENET_EVENT_TYPE_NONE: break;
     }
   }
+  LetGoOfSilentCopies();
   return events;
 }
 
@@ -135,14 +136,14 @@ void NetLink::OnConnect(ENetPeer* peer) {
   WatchForLoss(peer);
   if (isHost_) {
     // The copy says who it is first; until then it is only pending.
-    pending_.push_back(peer);
+    pending_.push_back({peer, SteadyMs()});
     return;
   }
   SendTo(peer, Hello{});
 }
 
 void NetLink::OnDisconnect(ENetPeer* peer, std::vector<NetEvent>& events) {
-  const bool wasPending = std::find(pending_.begin(), pending_.end(), peer) != pending_.end();
+  const bool wasPending = IsPending(peer);
   Forget(peer);
   if (peer == player_) {
     player_ = nullptr;
@@ -160,7 +161,7 @@ void NetLink::OnDisconnect(ENetPeer* peer, std::vector<NetEvent>& events) {
 }
 
 void NetLink::OnPacket(ENetPeer* peer, const Message& message, std::vector<NetEvent>& events) {
-  const bool pending = std::find(pending_.begin(), pending_.end(), peer) != pending_.end();
+  const bool pending = IsPending(peer);
   if (isHost_ && pending) {
     const auto* hello = std::get_if<Hello>(&message);
     if (hello == nullptr) {
@@ -256,7 +257,22 @@ void NetLink::Leave() {
 }
 
 void NetLink::Forget(ENetPeer* peer) {
-  pending_.erase(std::remove(pending_.begin(), pending_.end(), peer), pending_.end());
+  std::erase_if(pending_, [peer](const Pending& pending) { return pending.peer == peer; });
+}
+
+bool NetLink::IsPending(ENetPeer* peer) const {
+  return std::any_of(pending_.begin(), pending_.end(),
+                     [peer](const Pending& pending) { return pending.peer == peer; });
+}
+
+void NetLink::LetGoOfSilentCopies() {
+  if (!isHost_) return;
+  const std::uint64_t now = SteadyMs();
+  std::erase_if(pending_, [now](const Pending& pending) {
+    if (now - pending.sinceMs < kHelloWithinMs) return false;
+    enet_peer_disconnect_now(pending.peer, 0);
+    return true;
+  });
 }
 
 }  // namespace zelkomi::net

@@ -47,6 +47,9 @@ class NetLink {
   static constexpr std::uint32_t kPingIntervalMs = 500;
   // The period of the owner's timer while connected: ENet resends and pings only when called.
   static constexpr int kServiceIntervalMs = 50;
+  // A copy that connects to the host says hello within this time, or is let go: its place is
+  // one of few.
+  static constexpr std::uint64_t kHelloWithinMs = 3000;
 
   // A host on PORT (0: any free port, see Port()), or nothing with the reason in problem.
   static std::unique_ptr<NetLink> Host(std::uint16_t port, std::string& problem);
@@ -82,6 +85,8 @@ class NetLink {
   void TurnAway(ENetPeer* peer, Refusal refusal, std::vector<NetEvent>& events);
   void SendTo(ENetPeer* peer, const Message& message);
   void Forget(ENetPeer* peer);
+  bool IsPending(ENetPeer* peer) const;
+  void LetGoOfSilentCopies();
 
   ENetHost* host_;
   bool isHost_;
@@ -89,7 +94,11 @@ class NetLink {
   bool welcomed_ = false;
   // Connected peers that have not been welcomed yet (the host), or the host before its
   // answer (the joining copy).
-  std::vector<ENetPeer*> pending_;
+  struct Pending {
+    ENetPeer* peer;
+    std::uint64_t sinceMs;
+  };
+  std::vector<Pending> pending_;
   MoveRateLimit moves_;
 };
 

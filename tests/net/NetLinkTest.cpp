@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -237,6 +238,22 @@ TEST_F(NetLinkTest, APlayerGoneSilentIsLostAndTheHostWaitsForTheNext) {
   ASSERT_TRUE(PumpUntil({&host}, [&] { return host.Has(Kind::Lost); }));
   EXPECT_EQ(host.First(Kind::Lost)->text, "the connection is lost");
   EXPECT_FALSE(host.link->Connected());
+  Connect();
+}
+
+TEST_F(NetLinkTest, ACopyThatNeverSaysHelloIsLetGoAndItsPlaceFreed) {
+  std::vector<std::unique_ptr<RawCopy>> silent;
+  for (int i = 0; i < 4; ++i) silent.push_back(std::make_unique<RawCopy>(host.link->Port()));
+  const auto pumpSilent = [&] {
+    for (auto& copy : silent) copy->Pump();
+  };
+  ASSERT_TRUE(PumpUntil({&host}, [&] {
+    return std::all_of(silent.begin(), silent.end(), [](const auto& copy) { return copy->connected; });
+  }, pumpSilent));
+  ASSERT_TRUE(PumpUntil({&host}, [&] {
+    return std::all_of(silent.begin(), silent.end(), [](const auto& copy) { return copy->disconnected; });
+  }, pumpSilent));
+  EXPECT_FALSE(host.Has(Kind::Joined));
   Connect();
 }
 
