@@ -6,9 +6,10 @@
 //     start to the first drawing after which the middle of the screen shows the field's green
 //     (the field painted, not merely the window mapped), and the processor time all its threads
 //     used in the first second. COMMAND runs on.
-//   x_watch keys WINDOW KEYCODE KEYCODE COUNT
+//   x_watch keys WINDOW KEYCODE KEYCODE COUNT [LIMIT_MS]
 //     Presses the two keys in turn, COUNT times in all, each once the window has settled, and
-//     prints "MEDIAN_MS P99_MS": the time from a press to the first drawing in the window.
+//     prints "MEDIAN_MS P99_MS": the time from a press to the first drawing in the window. A
+//     press that draws nothing within LIMIT_MS (default 1000) fails the measure.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -151,7 +152,7 @@ int Start(char** command) {
   return 0;
 }
 
-int Keys(Window window, const KeyCode keys[2], int count) {
+int Keys(Window window, const KeyCode keys[2], int count, int limitMs) {
   const Damage damage = OpenDisplay();
   Display* display = damage.display;
   int eventBase = 0;
@@ -175,10 +176,10 @@ int Keys(Window window, const KeyCode keys[2], int count) {
     XTestFakeKeyEvent(display, key, True, CurrentTime);
     XTestFakeKeyEvent(display, key, False, CurrentTime);
     XFlush(display);
-    const bool drawn = NextDamage(damage, 1000);
+    const bool drawn = NextDamage(damage, limitMs);
     const double latency = MillisecondsSince(pressed);
     if (!drawn) {
-      std::fprintf(stderr, "x_watch: key %d drew nothing within a second\n", key);
+      std::fprintf(stderr, "x_watch: key %d drew nothing within %d ms\n", key, limitMs);
       return 1;
     }
     latencies.push_back(latency);
@@ -198,13 +199,15 @@ int Keys(Window window, const KeyCode keys[2], int count) {
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "start" && argc > 2) return Start(argv + 2);
-  if (mode == "keys" && argc == 6) {
+  if (mode == "keys" && (argc == 6 || argc == 7)) {
     const KeyCode keys[2] = {static_cast<KeyCode>(std::atoi(argv[3])),
                              static_cast<KeyCode>(std::atoi(argv[4]))};
-    return Keys(static_cast<Window>(std::strtoul(argv[2], nullptr, 0)), keys, std::atoi(argv[5]));
+    const int limitMs = argc == 7 ? std::atoi(argv[6]) : 1000;
+    return Keys(static_cast<Window>(std::strtoul(argv[2], nullptr, 0)), keys, std::atoi(argv[5]),
+                limitMs > 0 ? limitMs : 1000);
   }
   std::fprintf(stderr,
                "usage: x_watch start COMMAND...\n"
-               "       x_watch keys WINDOW KEYCODE KEYCODE COUNT\n");
+               "       x_watch keys WINDOW KEYCODE KEYCODE COUNT [LIMIT_MS]\n");
   return 2;
 }

@@ -106,6 +106,16 @@ void GameControl::OnMove(MoveSource source, Player player, Facing facing) {
   CheckGameSet();
 }
 
+void GameControl::OnGameAbandoned() {
+  // A game whose result is on show is over already, and counted.
+  if (control_ == ControlState::Idle || control_ == ControlState::ResultOnShow) return;
+  view_.SetTimerEnabled(Timer::Countdown, false);
+  SetControl(ControlState::Idle);
+  view_.MusicStop();
+  view_.SetTitle(std::string(kTitleOver));
+  view_.SetSettingsEnabled(true);
+}
+
 void GameControl::OnCountdownTick() {
   if (!Playing()) return;
   GameState& state = field_.State();

@@ -47,6 +47,10 @@ class GameControl {
   // The result box the view opened has been closed: the steps after it follow now.
   void OnResultBoxClosed();
 
+  // The game ends here without a result (the other copy of a network game went away): the
+  // window goes idle, nothing is counted.
+  void OnGameAbandoned();
+
   void OnCountdownTick();
   void OnBlastEndTick();
   void OnBlinkTick();

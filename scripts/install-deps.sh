@@ -18,6 +18,8 @@ packages=(
   libxkbcommon-dev libxkbcommon-x11-dev libwayland-dev qt6-base-private-dev qt6-wayland
   # the X connection beneath the toolkit's windows, to talk with the window manager
   libxcb1-dev
+  # network play between two copies
+  libenet-dev
 )
 # CPack's Debian packages find their library dependencies with dpkg-shlibdeps and file
 package_tools=(dpkg-dev file)

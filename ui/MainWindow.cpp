@@ -26,6 +26,7 @@
 #include "ui/FieldGeometry.h"
 #include "ui/FieldWidget.h"
 #include "ui/KanaAccessKeys.h"
+#include "ui/KeyRoute.h"
 #include "ui/MessageOverlay.h"
 #include "ui/ObjectNames.h"
 #include "ui/ModalComesBack.h"
@@ -93,8 +94,8 @@ MainWindow::MainWindow(settings::SettingsRecord& settings, std::string mediaFold
   overlay_ = new MessageOverlay(*field_, this);
   BuildTimers();
 
-  playfield_ = std::make_unique<game::Playfield>(*this);
-  control_ = std::make_unique<game::GameControl>(*this, settings_, *playfield_);
+  playfield_ = std::make_unique<game::Playfield>(tee_);
+  control_ = std::make_unique<game::GameControl>(tee_, settings_, *playfield_);
   input_ = std::make_unique<PlayerInput>(
       *control_, settings_.keys,
       PadCommands{
@@ -124,7 +125,10 @@ void MainWindow::BuildMenu() {
   startAction_->setShortcutContext(Qt::WindowShortcut);
   // F2 held starts or pauses once: its repeats are blocked in eventFilter(), too.
   startAction_->setAutoRepeat(false);
-  connect(startAction_, &QAction::triggered, this, [this] { input_->StartCommand(); });
+  connect(startAction_, &QAction::triggered, this, [this] {
+    if (keyRoute_ != nullptr && keyRoute_->StartCommand()) return;
+    input_->StartCommand();
+  });
   settingsAction_ = game->addAction(FromUtf8(game::kMenuSettings));
   // The dialog is modal and built afresh from the settings each time; the window's timers
   // run on beneath it.
@@ -269,6 +273,7 @@ void MainWindow::changeEvent(QEvent* event) {
       input_->ReadDesktopRepeat();
     } else {
       input_->LetGoOfEverything();
+      if (keyRoute_ != nullptr) keyRoute_->LetGoOfEverything();
     }
   }
   QMainWindow::changeEvent(event);
@@ -280,6 +285,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::KeyPress:
       if (widget->window() != this) break;
+      if (keyRoute_ != nullptr && keyRoute_->KeyPressed(*static_cast<QKeyEvent*>(event))) {
+        return true;
+      }
       input_->KeyPressed(*static_cast<QKeyEvent*>(event));
       return true;
     case QEvent::ShortcutOverride:
@@ -292,11 +300,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
       break;
     case QEvent::KeyRelease:
       // Also over a menu or a box that took the keys meanwhile: the key is up all the same.
+      if (keyRoute_ != nullptr) keyRoute_->KeyReleased(*static_cast<QKeyEvent*>(event));
       input_->KeyReleased(*static_cast<QKeyEvent*>(event));
       break;
     case QEvent::Show:
       // A menu, a dialog or a box comes up and takes the keys from the field.
-      if (widget->isWindow() && widget != this) input_->LetGoOfEverything();
+      if (widget->isWindow() && widget != this) {
+        input_->LetGoOfEverything();
+        if (keyRoute_ != nullptr) keyRoute_->LetGoOfEverything();
+      }
       break;
     default: break;
   }

@@ -8,6 +8,7 @@
 
 #include "game/GameControl.h"
 #include "game/GameView.h"
+#include "game/ViewTee.h"
 #include "platform/music/Music.h"
 #include "settings/SettingsRecord.h"
 
@@ -18,6 +19,7 @@ class QTimer;
 namespace zelkomi::ui {
 
 class FieldWidget;
+class KeyRoute;
 class MessageOverlay;
 class PlayerInput;
 
@@ -58,6 +60,12 @@ class MainWindow : public QMainWindow, public game::GameView {
   // The moves on their way to the game: the keys, the pads, and any other source that holds.
   PlayerInput& Input() { return *input_; }
 
+  // The game's view: the window in front, and a listener that hears every call (the other
+  // copy of a network game, a recording).
+  game::ViewTee& Tee() { return tee_; }
+  // Key-downs and Start go this way first while it is set (network play); nullptr: none.
+  void SetKeyRoute(KeyRoute* route) { keyRoute_ = route; }
+
   FieldWidget& Field() const { return *field_; }
   QAction& StartAction() const { return *startAction_; }
   QAction& SettingsAction() const { return *settingsAction_; }
@@ -95,6 +103,8 @@ class MainWindow : public QMainWindow, public game::GameView {
   QTimer* blink_ = nullptr;
   QTimer* musicWatch_ = nullptr;
   bool musicWatchOn_ = false;  // as the game asked: only while a game runs
+  game::ViewTee tee_{*this};
+  KeyRoute* keyRoute_ = nullptr;
   std::unique_ptr<game::Playfield> playfield_;
   std::unique_ptr<game::GameControl> control_;
   std::unique_ptr<PlayerInput> input_;

@@ -10,11 +10,13 @@
 #include <string>
 
 #include "diagnostics/LeakCheck.h"
+#include "diagnostics/Problem.h"
 #include "diagnostics/StandardDescriptors.h"
 #include "platform/files/MediaFolder.h"
 #include "platform/files/ProgramFolder.h"
 #include "platform/music/Music.h"
 #include "platform/music/SoundLibrary.h"
+#include "platform/net/ReplayFile.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsPlace.h"
 #include "settings/SettingsRecord.h"
@@ -26,7 +28,11 @@
 #include "ui/FirstPaint.h"
 #include "ui/InterfaceFont.h"
 #include "ui/MainWindow.h"
+#include "ui/GameStream.h"
 #include "ui/MenuStyle.h"
+#include "ui/NetworkMenu.h"
+#include "ui/NetworkPlay.h"
+#include "ui/ReplayPlayer.h"
 #include "ui/SignalCloser.h"
 #include "ui/ToolkitStart.h"
 #include "ui/ToolkitTranslation.h"
@@ -65,8 +71,17 @@ void SaveSession() {
 }  // namespace
 
 int RunGame(int& argc, char** argv) {
-  // --help and --version answer without a display.
-  if (const auto status = AnswerCommandLine(argc, argv)) return *status;
+  // --help and --version answer without a display, and so does a replay that cannot be played.
+  CommandLineRequest request;
+  if (const auto status = AnswerCommandLine(argc, argv, request)) return *status;
+  net::LoadedReplay replay;
+  if (!request.replayPath.empty()) {
+    replay = net::ReadReplay(request.replayPath);
+    if (!replay.problem.empty()) {
+      diagnostics::ReportProblem(replay.problem);
+      return 2;
+    }
+  }
   // Started with standard error closed, the X connection would take its number.
   diagnostics::FillClosedStandardDescriptors();
   // A display that goes away mid-write (the end of the X server at a logout) must not kill
@@ -95,8 +110,43 @@ int RunGame(int& argc, char** argv) {
   // The music's open only reads the tune; the audio libraries, the device and the synthesiser
   // come once the window has shown itself, and a command that needs them waits for them.
   platform::DeferSound();
-  MainWindow window(session.record, mediaFolder, platform::MusicDevice(), SaveSettingsAndQuit);
+  // A close says goodbye to the other copy of a network game before the process ends.
+  NetworkPlay* network = nullptr;
+  MainWindow window(session.record, mediaFolder, platform::MusicDevice(), [&network] {
+    if (network != nullptr) network->Stop();
+    SaveSettingsAndQuit();
+  });
   closeOnSignal.CloseOnSignal(window);
+
+  // The game's stream: to the other copy of a network game, and into a recording.
+  GameStream stream(session.record);
+  if (!request.recordPath.empty()) {
+    std::string problem;
+    auto recorder = net::ReplayWriter::Create(request.recordPath, problem);
+    if (!recorder) {
+      diagnostics::ReportProblem(problem);
+      return 1;
+    }
+    stream.SetRecorder(std::move(recorder));
+    window.Tee().SetListener(&stream.View());
+  }
+  NetworkPlay networkPlay(window, session.record, stream);
+  network = &networkPlay;
+  std::unique_ptr<ReplayPlayer> replayPlayer;
+  if (!request.replayPath.empty()) {
+    replayPlayer = std::make_unique<ReplayPlayer>(window, std::move(replay.entries));
+  } else {
+    AddNetworkItems(window, networkPlay);
+  }
+  std::string problem;
+  if (request.hostPort && !networkPlay.Host(*request.hostPort, problem)) {
+    diagnostics::ReportProblem(problem);
+    return 1;
+  }
+  if (request.join && !networkPlay.Join(*request.join, problem)) {
+    diagnostics::ReportProblem(problem);
+    return 1;
+  }
   CentreOnScreen(window);
   AfterFirstPaint(window.Field(), platform::BeginDeferredSound);
   window.show();

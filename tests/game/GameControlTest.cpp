@@ -422,5 +422,34 @@ TEST_F(GameControlTest, TheMusicWatchRestartsNothingWhileAResultBoxIsOpen) {
   }
 }
 
+TEST_F(GameControlTest, AnAbandonedGameEndsIdleWithNothingCounted) {
+  for (const bool paused : {false, true}) {
+    StartGame();
+    if (paused) control.OnStartCommand();
+    control.OnGameAbandoned();
+    EXPECT_EQ(control.Control(), ControlState::Idle) << paused;
+    EXPECT_FALSE(view.TimerOn(Timer::Countdown)) << paused;
+    EXPECT_FALSE(view.TimerOn(Timer::MusicWatch)) << paused;
+    EXPECT_FALSE(view.musicPlaying) << paused;
+    EXPECT_EQ(view.title, kTitleOver) << paused;
+    EXPECT_EQ(view.startCaption, kCaptionStart) << paused;
+    EXPECT_EQ(view.settingsEnabled, true) << paused;
+    EXPECT_TRUE(view.boxes.empty()) << paused;
+    EXPECT_EQ(settings.whiteWins + settings.blackWins, 0) << paused;
+  }
+}
+
+TEST_F(GameControlTest, AResultOnShowIsNotAbandoned) {
+  StartGame();
+  field.State().players[Player::Black].stock = 0;
+  control.OnMove(MoveSource::Keyboard, Player::White, Facing::Up);
+  ASSERT_TRUE(view.boxOpen);
+  control.OnGameAbandoned();
+  EXPECT_EQ(control.Control(), ControlState::ResultOnShow);
+  EXPECT_EQ(settings.whiteWins, 1);
+  CloseBox();
+  EXPECT_EQ(control.Control(), ControlState::Idle);
+}
+
 }  // namespace
 }  // namespace zelkomi::game::testing

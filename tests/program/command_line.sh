@@ -3,8 +3,8 @@
 # and end, a wrong argument gets the usage on standard error, no display gets one line and
 # status 1, and Qt's offscreen platform (no display needed) still plays.
 # Usage: command_line.sh EXECUTABLE VERSION CASE [SILENT_SOCKET]
-#   CASE: help | version | full-output | misuse | no-display | dead-display | offscreen |
-#         wayland-no-runtime-folder | wayland-silent
+#   CASE: help | version | full-output | misuse | network-misuse | damaged-replay | no-display |
+#         dead-display | offscreen | wayland-no-runtime-folder | wayland-silent
 set -euo pipefail
 
 executable=$1
@@ -59,6 +59,9 @@ case $case_name in
       [[ ! -s err ]] || fail "$option: something on standard error"
       head -n 1 out | grep -qx 'Usage: zelkomi \[--help | --version\]' || fail "$option: no usage line"
       grep -q -- '--version' out || fail "$option: the help does not name --version"
+      for network in '--host \[PORT\]' '--join HOST\[:PORT\]' '--record FILE' '--replay FILE'; do
+        grep -q -- "$network" out || fail "$option: the help does not name $network"
+      done
     done
     # No display is needed to ask.
     run -u DISPLAY -u WAYLAND_DISPLAY -- --help
@@ -88,6 +91,34 @@ case $case_name in
       [[ ! -s out ]] || fail "$argument: something on standard output"
       head -n 1 err | grep -q "^zelkomi: .*'$argument'" || fail "$argument: the problem line does not name it"
       grep -qx 'Usage: zelkomi \[--help | --version\]' err || fail "$argument: no usage on standard error"
+    done
+    ;;
+  network-misuse)
+    # A bad port or address: one line that names it, the usage, status 2; no display needed.
+    for arguments in "--host 0" "--host 70000" "--host port" "--join" "--join a,b" \
+      "--join host:0" "--host --join 127.0.0.1"; do
+      read -ra words <<<"$arguments"
+      run -u DISPLAY -u WAYLAND_DISPLAY -- "${words[@]}"
+      ((status == 2)) || fail "$arguments: status $status, expected 2"
+      [[ ! -s out ]] || fail "$arguments: something on standard output"
+      [[ $(head -n 1 err) == zelkomi:\ * ]] || fail "$arguments: no problem line first"
+      [[ $(grep -c '^zelkomi: ' err) -eq 1 ]] || fail "$arguments: more than one problem line"
+      grep -qx 'Usage: zelkomi \[--help | --version\]' err || fail "$arguments: no usage"
+      [[ ! -e Fosk.INI ]] || fail "$arguments: a settings file was written"
+    done
+    ;;
+  damaged-replay)
+    # A replay that is not one, is cut short or is of another version: one line, status 2,
+    # before any window (no display is needed to say so).
+    printf 'not a replay' >other.rep
+    printf 'ZKREPLAY\x01\x00\x00\x00\x00\x00\x05' >cut.rep
+    printf 'ZKREPLAY\x09\x00' >version.rep
+    for file in other.rep cut.rep version.rep missing.rep; do
+      run -u DISPLAY -u WAYLAND_DISPLAY -- --replay "$file"
+      ((status == 2)) || fail "$file: status $status, expected 2"
+      expect_one_problem_line
+      grep -q "$file" err || fail "$file: the line does not name the file"
+      [[ $file != version.rep ]] || grep -q 'version 9' err || fail "the other version is not said"
     done
     ;;
   no-display)

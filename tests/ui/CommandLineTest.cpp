@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,10 +43,73 @@ TEST(ParseCommandLine, AnswersTheOptionsAndRefusesEverythingElse) {
   }
 }
 
+struct NetworkCase {
+  std::vector<std::string> arguments;
+  std::optional<std::uint16_t> hostPort;
+  std::optional<net::HostAddress> join;
+  std::string recordPath;
+  std::string replayPath;
+};
+
+TEST(ParseCommandLine, TakesTheNetworkGameItsRecordingAndAReplay) {
+  const std::vector<NetworkCase> cases{
+      {{"--host"}, 47613, std::nullopt, "", ""},
+      {{"--host", "5000"}, 5000, std::nullopt, "", ""},
+      {{"--host", "--record", "game.rep"}, 47613, std::nullopt, "game.rep", ""},
+      {{"--join", "127.0.0.1"}, std::nullopt, net::HostAddress{"127.0.0.1", 47613}, "", ""},
+      {{"--join", "box.lan:6000", "--record", "r"}, std::nullopt, net::HostAddress{"box.lan", 6000}, "r", ""},
+      {{"--record", "solo.rep"}, std::nullopt, std::nullopt, "solo.rep", ""},
+      {{"--replay", "game.rep"}, std::nullopt, std::nullopt, "", "game.rep"},
+  };
+  for (const NetworkCase& c : cases) {
+    const CommandLineRequest request = ParseCommandLine(c.arguments);
+    std::string shown;
+    for (const std::string& argument : c.arguments) shown += " [" + argument + "]";
+    EXPECT_EQ(request.action, CommandLineAction::Play) << shown << ": " << request.problem;
+    EXPECT_EQ(request.hostPort, c.hostPort) << shown;
+    EXPECT_EQ(request.join, c.join) << shown;
+    EXPECT_EQ(request.recordPath, c.recordPath) << shown;
+    EXPECT_EQ(request.replayPath, c.replayPath) << shown;
+  }
+}
+
+TEST(ParseCommandLine, RefusesABadPortAddressOrPairing) {
+  using enum CommandLineAction;
+  const std::vector<CommandLineCase> cases{
+      {{"--host", "0"}, Misuse, "bad port '0': a number of 1 to 65535"},
+      {{"--host", "65536"}, Misuse, "bad port '65536': a number of 1 to 65535"},
+      {{"--host", "http"}, Misuse, "bad port 'http': a number of 1 to 65535"},
+      {{"--join"}, Misuse, "'--join' needs HOST[:PORT]"},
+      {{"--join", "--host"}, Misuse, "'--join' needs HOST[:PORT]"},
+      {{"--join", "a b"}, Misuse,
+       "bad address 'a b': a host name or IPv4 address, then :PORT if wanted"},
+      {{"--join", "host:99999"}, Misuse,
+       "bad address 'host:99999': a host name or IPv4 address, then :PORT if wanted"},
+      {{"--record"}, Misuse, "'--record' needs a FILE"},
+      {{"--replay", ""}, Misuse, "'--replay' needs a FILE"},
+      {{"--host", "--join", "h"}, Misuse, "'--host' and '--join' exclude each other"},
+      {{"--replay", "r", "--host"}, Misuse, "'--replay' goes alone"},
+      {{"--replay", "r", "--record", "s"}, Misuse, "'--replay' goes alone"},
+  };
+  for (const CommandLineCase& c : cases) {
+    const CommandLineRequest request = ParseCommandLine(c.arguments);
+    std::string shown;
+    for (const std::string& argument : c.arguments) shown += " [" + argument + "]";
+    EXPECT_EQ(request.action, c.action) << shown;
+    EXPECT_EQ(request.problem, c.problem) << shown;
+  }
+}
+
 TEST(CommandLineTexts, NameTheOptionsAndTheVersion) {
-  EXPECT_EQ(UsageText(), "Usage: zelkomi [--help | --version]\n");
+  EXPECT_EQ(UsageText(),
+            "Usage: zelkomi [--help | --version]\n"
+            "       zelkomi [--host [PORT] | --join HOST[:PORT]] [--record FILE]\n"
+            "       zelkomi --replay FILE\n");
   EXPECT_TRUE(HelpText().starts_with(UsageText()));
-  EXPECT_NE(HelpText().find("--version"), std::string::npos);
+  for (const char* option : {"--version", "--host [PORT]", "--join HOST[:PORT]", "--record FILE",
+                             "--replay FILE", "47613"}) {
+    EXPECT_NE(HelpText().find(option), std::string::npos) << option;
+  }
   EXPECT_EQ(VersionText(), std::string("zelkomi ") + ZELKOMI_TEST_VERSION + "\n");
 }
 

@@ -1,0 +1,165 @@
+// Two windows of the game in one process, linked over real ENet on loopback: the host's game
+// shown on the joined window, the joined window's keys and F2 moving Black and pausing both,
+// the result counted on each side, a peer that leaves, the waiting box and the menu's items.
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <memory>
+
+#include "platform/music/MciCommand.h"
+#include "tests/ui/UiTestSupport.h"
+#include "tests/ui/WindowFixture.h"
+#include "ui/GameStream.h"
+#include "ui/NetworkMenu.h"
+#include "ui/NetworkPlay.h"
+
+namespace zelkomi::ui::testing {
+namespace {
+
+QMessageBox* BoxNamed(const QString& name) {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* box = qobject_cast<QMessageBox*>(widget);
+    if (box != nullptr && box->objectName() == name && box->isVisible()) return box;
+  }
+  return nullptr;
+}
+
+class NetworkPlayTest : public WindowFixture {
+ protected:
+  NetworkPlayTest() {
+    settings_.stock = 1;
+    settings_.blastInterval = 600;
+    guestSettings_.timeLimit = 120;
+    platform::MusicCommands music(platform::MciSendString, platform::MusicTimeLeft);
+    guestWindow_ = std::make_unique<MainWindow>(guestSettings_, guestFolder_.path().toStdString() + "/",
+                                                std::move(music), [] {});
+    hostStream_ = std::make_unique<GameStream>(settings_);
+    guestStream_ = std::make_unique<GameStream>(guestSettings_);
+    host_ = std::make_unique<NetworkPlay>(*window_, settings_, *hostStream_);
+    guest_ = std::make_unique<NetworkPlay>(*guestWindow_, guestSettings_, *guestStream_);
+  }
+  ~NetworkPlayTest() override {
+    guest_.reset();
+    host_.reset();
+  }
+
+  void Join() {
+    std::string problem;
+    ASSERT_TRUE(host_->Host(0, problem)) << problem;
+    ASSERT_TRUE(guest_->Join({"127.0.0.1", host_->Port()}, problem)) << problem;
+    ASSERT_TRUE(ProcessEventsUntil([&] { return host_->InGame() && guest_->InGame(); }));
+  }
+
+  // A key of the joined window, pressed and let go.
+  void GuestTaps(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::KeypadModifier) {
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+      QKeyEvent event(type, key, modifiers, 0, 0, 0);
+      QApplication::sendEvent(guestWindow_.get(), &event);
+    }
+  }
+  void HostTaps(Qt::Key key) {
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+      QKeyEvent event(type, key, Qt::NoModifier, 0, 0, 0);
+      QApplication::sendEvent(window_.get(), &event);
+    }
+  }
+  game::Cell HostCell(game::Player player) {
+    return window_->Control().State().players[player].cell;
+  }
+  bool FieldsAgree() { return GrabField() == guestWindow_->Field().grab().toImage().convertToFormat(QImage::Format_ARGB32); }
+
+  QTemporaryDir guestFolder_;
+  settings::SettingsRecord guestSettings_ = settings::kDefaultSettings;
+  std::unique_ptr<MainWindow> guestWindow_;
+  std::unique_ptr<GameStream> hostStream_;
+  std::unique_ptr<GameStream> guestStream_;
+  std::unique_ptr<NetworkPlay> host_;
+  std::unique_ptr<NetworkPlay> guest_;
+};
+
+TEST_F(NetworkPlayTest, TheJoinedWindowPlaysBlackInTheHostsGame) {
+  Join();
+  EXPECT_EQ(BoxNamed(QStringLiteral("WaitingBox")), nullptr);
+  // F2 on the joined window starts the host's game, with the host's time limit.
+  guestWindow_->StartAction().trigger();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return window_->Control().Playing(); }));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return guestWindow_->windowTitle() == window_->windowTitle(); }));
+  EXPECT_TRUE(window_->windowTitle().endsWith(QStringLiteral("600秒")));
+  EXPECT_FALSE(guestWindow_->Control().Playing());
+
+  // Keypad and cursor keys of the joined window both move Black.
+  for (int i = 0; i < 4; ++i) GuestTaps(Qt::Key_Up);
+  GuestTaps(Qt::Key_Left, Qt::NoModifier);
+  for (int i = 0; i < 3; ++i) GuestTaps(Qt::Key_Left);
+  ASSERT_TRUE(ProcessEventsUntil([&] { return HostCell(game::Player::Black) == game::Cell{8, 4}; }))
+      << HostCell(game::Player::Black).x << "," << HostCell(game::Player::Black).y;
+  EXPECT_EQ(HostCell(game::Player::White), (game::Cell{0, 0}));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return FieldsAgree(); }));
+
+  // F2 on the joined window pauses and resumes both.
+  guestWindow_->StartAction().trigger();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return window_->Control().Control() == game::ControlState::Paused; }));
+  guestWindow_->StartAction().trigger();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return window_->Control().Playing(); }));
+
+  // The host's keypad moves White, not Black; its cursor keys crush Black with the charge.
+  for (int i = 0; i < 4; ++i) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::KeypadModifier, 0, 0, 0);
+    QApplication::sendEvent(window_.get(), &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::KeypadModifier, 0, 0, 0);
+    QApplication::sendEvent(window_.get(), &release);
+  }
+  EXPECT_EQ(HostCell(game::Player::White), (game::Cell{0, 4}));
+  EXPECT_EQ(HostCell(game::Player::Black), (game::Cell{8, 4}));
+  for (int i = 0; i < 7; ++i) HostTaps(Qt::Key_Right);
+  ASSERT_EQ(window_->Control().Control(), game::ControlState::ResultOnShow);
+  EXPECT_EQ(settings_.whiteWins, 1);
+  // The joined window counts the result in its own wins, and its own settings stay its own.
+  ASSERT_TRUE(ProcessEventsUntil([&] { return guestSettings_.whiteWins == 1; }));
+  EXPECT_EQ(guestSettings_.blackWins, 0);
+  EXPECT_EQ(guestSettings_.timeLimit, 120);
+  EXPECT_EQ(settings_.blackWins, 0);
+}
+
+TEST_F(NetworkPlayTest, APeerThatLeavesEndsTheHostsGameWithoutAResult) {
+  Join();
+  guestWindow_->StartAction().trigger();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return window_->Control().Playing(); }));
+  guest_.reset();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return !host_->InGame(); }));
+  EXPECT_EQ(window_->Control().Control(), game::ControlState::Idle);
+  EXPECT_EQ(window_->Control().SeatOf(game::Player::Black), game::Seat::Local);
+  EXPECT_EQ(settings_.whiteWins + settings_.blackWins, 0);
+  ASSERT_NE(BoxNamed(QStringLiteral("NetworkBox")), nullptr);
+  BoxNamed(QStringLiteral("NetworkBox"))->close();
+}
+
+TEST_F(NetworkPlayTest, TheWaitShowsThePortAndACancelFreesIt) {
+  std::string problem;
+  ASSERT_TRUE(host_->Host(0, problem)) << problem;
+  const std::uint16_t port = host_->Port();
+  QMessageBox* box = nullptr;
+  ASSERT_TRUE(ProcessEventsUntil([&] { return (box = BoxNamed(QStringLiteral("WaitingBox"))) != nullptr; }));
+  EXPECT_TRUE(box->text().contains(QStringLiteral("ポート：%1").arg(port))) << box->text().toStdString();
+  EXPECT_TRUE(box->text().contains(QStringLiteral("127.0.0.1")));
+  box->reject();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return !host_->Active(); }));
+  ASSERT_TRUE(host_->Host(port, problem)) << problem;
+  EXPECT_EQ(host_->Port(), port);
+}
+
+TEST_F(NetworkPlayTest, TheMenuOffersTheWaitAndTheJoin) {
+  AddNetworkItems(*window_, *host_);
+  QMenu* menu = window_->menuBar()->findChild<QMenu*>(QStringLiteral("OpponentMenu"));
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->title(), QStringLiteral("対戦(&O&ﾀ)"));
+  ASSERT_EQ(menu->actions().size(), 2);
+  EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("プレイヤーを待つ(&W&ﾏ)"));
+  EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("参加(&J&ｻ)"));
+}
+
+}  // namespace
+}  // namespace zelkomi::ui::testing
