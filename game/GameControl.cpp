@@ -75,12 +75,15 @@ void GameControl::Start() {
   view_.SetTimerEnabled(Timer::Countdown, true);
   state.timeLeft = settings::EffectiveTimeLimit(settings_);
   view_.SetTitle(TimeLeftTitle(state.timeLeft));
+  bool blinkCutShort = false;
   for (const Player player : kPlayers) {
     state.players[player].stock = settings::EffectiveStock(settings_);
+    blinkCutShort = blinkCutShort || state.players[player].blink != 0;
     state.players[player].blink = 0;
   }
   // A blink cut short here may have left a picture hidden: a new game shows both players.
   for (const Player player : kPlayers) view_.SetPlayerVisible(player, true);
+  if (blinkCutShort) view_.SetTimerEnabled(Timer::Blink, false);
   field_.ResetField();
   view_.MusicPlayFromStart();
   SetControl(ControlState::Running);
@@ -167,12 +170,16 @@ void GameControl::OnBlastEndTick() {
 }
 
 void GameControl::OnBlinkTick() {
+  bool blinking = false;
   for (const Player player : kPlayers) {
     std::int16_t& blink = field_.State().players[player].blink;
     if (blink == 0) continue;
     --blink;
     view_.SetPlayerVisible(player, !view_.IsPlayerVisible(player));
+    blinking = blinking || blink != 0;
   }
+  // Nobody blinks any more: the timer sleeps until the next hit.
+  if (!blinking) view_.SetTimerEnabled(Timer::Blink, false);
 }
 
 void GameControl::OnMusicWatchTick() {
