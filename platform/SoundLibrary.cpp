@@ -3,13 +3,13 @@
 #include <dlfcn.h>
 
 #include <condition_variable>
-#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "diagnostics/Problem.h"
+#include "platform/ModuleFile.h"
 
 namespace zelkomi::platform {
 namespace {
@@ -30,27 +30,8 @@ Loader& TheLoader() {
   return *loader;
 }
 
-// Beside the executable (a build tree, a portable folder), else where an installed copy keeps
-// it: seen from the program's folder first, so a moved installation still finds it, then
-// where the build was configured to install it. Failing all, the place beside the executable
-// is the one the problem line names.
-std::filesystem::path ModulePath() {
-  std::error_code error;
-  const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-  const std::filesystem::path programFolder = error ? "." : executable.parent_path();
-  const std::filesystem::path candidates[] = {
-      programFolder / ZELKOMI_SOUND_MODULE_NAME,
-      programFolder / ZELKOMI_SOUND_MODULE_FROM_PROGRAM_FOLDER / ZELKOMI_SOUND_MODULE_NAME,
-      std::filesystem::path(ZELKOMI_INSTALLED_SOUND_MODULE_FOLDER) / ZELKOMI_SOUND_MODULE_NAME,
-  };
-  for (const auto& candidate : candidates) {
-    if (std::filesystem::is_regular_file(candidate, error)) return candidate;
-  }
-  return candidates[0];
-}
-
 const sound::ModuleApi* LoadModule() {
-  const std::string path = ModulePath().string();
+  const std::string path = ModulePath(ZELKOMI_SOUND_MODULE_NAME).string();
   void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   const auto entry = library == nullptr ? nullptr
                                         : reinterpret_cast<decltype(&ZelkomiSoundModule)>(

@@ -24,6 +24,7 @@
 #include "ui/InterfaceFont.h"
 #include "ui/MainWindow.h"
 #include "ui/MenuStyle.h"
+#include "ui/PlayerInput.h"
 #include "ui/SignalCloser.h"
 #include "ui/ToolkitStart.h"
 #include "ui/ToolkitTranslation.h"
@@ -96,7 +97,12 @@ int RunGame(int& argc, char** argv) {
   MainWindow window(session.record, mediaFolder, platform::MusicDevice(), SaveSettingsAndQuit);
   closeOnSignal.CloseOnSignal(window);
   CentreOnScreen(window);
-  AfterFirstPaint(window.Field(), platform::BeginDeferredSound);
+  // The sound and the pads once the field is on screen: SDL and its libraries are not needed
+  // for the first picture.
+  AfterFirstPaint(window.Field(), [&window] {
+    platform::BeginDeferredSound();
+    window.Input().StartPads();
+  });
   window.show();
   return QApplication::exec();
 }
