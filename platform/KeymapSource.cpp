@@ -1,11 +1,15 @@
 #include "platform/KeymapSource.h"
 
+#include <dlfcn.h>
 #include <qpa/qplatformnativeinterface.h>
 
 #include <QGuiApplication>
 #include <memory>
+#include <string>
 
-#include "platform/WaylandKeymap.h"
+#include "diagnostics/Problem.h"
+#include "platform/ModuleFile.h"
+#include "platform/WaylandKeysModuleApi.h"
 #include "platform/X11Keymap.h"
 
 namespace zelkomi::platform {
@@ -23,6 +27,23 @@ Made& Current() {
   return made;
 }
 
+std::unique_ptr<KeymapSource> MakeWaylandKeymap(wl_display* display) {
+  const std::string path = ModulePath(ZELKOMI_WAYLAND_KEYS_MODULE_NAME).string();
+  void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  const auto entry = library == nullptr ? nullptr
+                                        : reinterpret_cast<decltype(&ZelkomiWaylandKeysModule)>(
+                                              dlsym(library, kZelkomiWaylandKeysModuleSymbol));
+  const wayland_keys::ModuleApi* module = entry == nullptr ? nullptr : entry();
+  if (module != nullptr && module->version == wayland_keys::kModuleApiVersion) {
+    return std::unique_ptr<KeymapSource>(module->makeKeymap(display));
+  }
+  const char* reason = dlerror();
+  diagnostics::ReportProblem("no Wayland keymap module at " + path + " (" +
+                             (reason != nullptr ? reason : "another version") +
+                             "); keys are told by the keysyms they type alone");
+  return nullptr;
+}
+
 std::unique_ptr<KeymapSource> MakeDisplayKeymap() {
   const QString platform = QGuiApplication::platformName();
   if (platform == QLatin1String("xcb")) {
@@ -34,7 +55,7 @@ std::unique_ptr<KeymapSource> MakeDisplayKeymap() {
     if (QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface()) {
       if (auto* display = static_cast<wl_display*>(
               native->nativeResourceForIntegration(QByteArrayLiteral("wl_display")))) {
-        return std::make_unique<WaylandKeymap>(display);
+        return MakeWaylandKeymap(display);
       }
     }
   }

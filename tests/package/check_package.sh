@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the Debian package with the one command a user runs (scripts/package.sh) and checks
-# what it holds and what it asks for: the game in /usr/games, its sound and pads modules in a folder of
+# what it holds and what it asks for: the game in /usr/games, its modules in a folder of
 # its own among the libraries, its media in /usr/share/zelkomi,
 # the desktop entry, the icons, the AppStream file and the licence where the desktop and dpkg
 # look for them; the libraries found by dpkg-shlibdeps and the run-time packages by name.
@@ -53,9 +53,9 @@ expected=(
 for size in 16 22 32 48 64 128; do
   expected+=("./usr/share/icons/hicolor/${size}x$size/apps/zelkomi.png")
 done
-# The sound and pads modules, in a folder of the game's own among the libraries (multiarch or
-# not).
-for name in sound pads; do
+# The sound, pads and Wayland keymap modules, in a folder of the game's own among the libraries
+# (multiarch or not).
+for name in sound pads wayland_keys; do
   module=$(grep -x "\./usr/lib/\(.*/\)\{0,1\}zelkomi/libzelkomi_$name\.so" <<<"$contents" || true)
   expected+=("${module:-./usr/lib/zelkomi/libzelkomi_$name.so}")
 done

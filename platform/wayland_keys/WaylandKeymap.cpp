@@ -1,4 +1,4 @@
-#include "platform/WaylandKeymap.h"
+#include "platform/wayland_keys/WaylandKeymap.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
