@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # Measures the game beside its floor, a bare Qt window of the same size (floor_window), in
 # turns under a private X server, and prints a table of the game's figures as ratios to the
-# floor's: start to the first painted field (by the X server's damage reports, not the window's
-# mapping), processor time in the first second, peak memory after a game and its result box,
-# processor use while idle on SDL's dummy audio driver and on a PulseAudio server with a null
-# sink, key press to the drawing that shows the move (median, 99th percentile), and processor
-# use in a game against the game's synthesiser playing the tune alone (synth_alone).
-# Usage: bench/side_by_side.sh [ROUNDS] [SECONDS]   (default 3 rounds, 10 s a measurement)
+# floor's: start to the first painted field (by the X server's damage reports and the field's
+# green on screen, not the window's mapping) and processor time in the first second (from the
+# reaped process's resource usage), over STARTS starts of each a round, in turns; peak and
+# proportional memory after a game and its result box; processor use and wake-ups while idle
+# after the start and between games on SDL's dummy audio driver, and after the start on a
+# PulseAudio server with a null sink; key press to the drawing of the cell the piece moved to
+# (median, 99th percentile); and processor use in a game against the game's synthesiser
+# playing the tune alone (synth_alone).
+# Usage: bench/side_by_side.sh [ROUNDS] [SECONDS] [STARTS]
+#   (default 3 rounds, 10 s a measurement, 10 starts of each program a round)
+# Run it under `taskset -c 0,1` for the figures of a two-core machine.
 # Builds what it runs into build/ (a build with the tests, or with -DZELKOMI_BUILD_BENCH=ON);
 # PulseAudio comes with `scripts/install-deps.sh bench`.
 set -euo pipefail
@@ -14,13 +19,15 @@ set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 rounds=${1:-3}
 seconds=${2:-10}
+starts=${3:-10}
 bin=$repo/build/bin
 
 if [[ -z ${ZELKOMI_BENCH_SESSION:-} ]]; then
   [[ -f $repo/build/CMakeCache.txt ]] || { echo "configure build/ first: cmake --preset default" >&2; exit 1; }
   command -v pulseaudio >/dev/null || { echo "no pulseaudio: bash scripts/install-deps.sh bench" >&2; exit 1; }
-  cmake --build "$repo/build" --target zelkomi zelkomi_sound zelkomi_media floor_window synth_alone x_watch >/dev/null
-  exec env ZELKOMI_BENCH_SESSION=1 bash "$repo/scripts/xvfb_session.sh" bash "$0" "$rounds" "$seconds"
+  cmake --build "$repo/build" --target zelkomi zelkomi_sound zelkomi_pads_module zelkomi_media \
+    floor_window synth_alone x_watch >/dev/null
+  exec env ZELKOMI_BENCH_SESSION=1 bash "$repo/scripts/xvfb_session.sh" bash "$0" "$rounds" "$seconds" "$starts"
 fi
 
 source "$repo/tests/e2e/lib.sh"
@@ -55,19 +62,48 @@ cpu_ns() {
   cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{sum += $1} END {printf "%.0f", sum}'
 }
 
-# Percent of one core a process uses over the measuring time.
-cpu_percent() {
-  local pid=$1 start_cpu start_ns end_cpu end_ns
+# Times the threads of a process were switched out, each a wake-up once it runs again.
+switches() {
+  cat /proc/"$1"/task/*/status 2>/dev/null |
+    awk '/^(non)?voluntary_ctxt_switches:/ {sum += $2} END {printf "%.0f", sum}'
+}
+
+# Percent of one core a process uses over the measuring time, and its wake-ups a second:
+# "PERCENT WAKEUPS".
+cpu_and_wakeups() {
+  local pid=$1 start_cpu start_ns start_switches end_cpu end_ns end_switches
   start_cpu=$(cpu_ns "$pid")
+  start_switches=$(switches "$pid")
   start_ns=$(date +%s%N)
   sleep "$seconds"
   end_cpu=$(cpu_ns "$pid")
+  end_switches=$(switches "$pid")
   end_ns=$(date +%s%N)
-  awk -v c=$((end_cpu - start_cpu)) -v t=$((end_ns - start_ns)) 'BEGIN { printf "%.3f", 100 * c / t }'
+  awk -v c=$((end_cpu - start_cpu)) -v w=$((end_switches - start_switches)) \
+    -v t=$((end_ns - start_ns)) 'BEGIN { printf "%.3f %.2f", 100 * c / t, w * 1e9 / t }'
+}
+
+cpu_percent() {
+  local percent wakeups
+  read -r percent wakeups <<<"$(cpu_and_wakeups "$1")"
+  echo "$percent"
+}
+
+# Records NAME_idle_KIND_percent and NAME_idle_KIND_wakeups of a process.
+record_idle() {
+  local name=$1 kind=$2 pid=$3 percent wakeups
+  read -r percent wakeups <<<"$(cpu_and_wakeups "$pid")"
+  record "${name}_idle_${kind}_percent" "$percent"
+  record "${name}_idle_${kind}_wakeups" "$wakeups"
 }
 
 peak_mib() {
   awk '/^VmHWM:/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"
+}
+
+# Proportional set size: the process's own pages, and its share of those it shares.
+pss_mib() {
+  awk '/^Pss:/ { printf "%.1f", $2 / 1024 }' "/proc/$1/smaps_rollup"
 }
 
 # Figures of each kind, one line each: "NAME VALUE".
@@ -89,26 +125,37 @@ result_box_gone() {
   ! result_box_shown
 }
 
-# start_measured NAME COMMAND...: starts the program, records its start figures, sets $pid.
-start_measured() {
-  local name=$1 line
+# start_program NAME COMMAND...: starts the program and waits for its field; sets $pid.
+start_program() {
+  local name=$1 line first_paint
   shift
   line=$("$bin/x_watch" start "$@") || { echo "$name did not paint its field" >&2; exit 1; }
-  read -r pid first_paint first_second <<<"$line"
+  read -r pid first_paint <<<"$line"
   pids+=("$pid")
-  record "${name}_first_paint_ms" "$first_paint"
-  record "${name}_first_second_cpu_ms" "$first_second"
 }
 
-# More starts, in turns, for the start figures, which a busy moment of the machine sways most.
+# first_second NAME COMMAND...: one start, ended after its first second; records its figures.
+first_second() {
+  local name=$1 line first_paint cpu
+  shift
+  line=$("$bin/x_watch" first-second "$@") || { echo "$name did not paint its field" >&2; exit 1; }
+  read -r first_paint cpu <<<"$line"
+  record "${name}_first_paint_ms" "$first_paint"
+  record "${name}_first_second_cpu_ms" "$cpu"
+}
+
+# The start figures, which a busy moment of the machine sways most: many starts, in turns.
 measure_starts() {
   local folder turn
   folder=$(game_folder)
-  for turn in 1 2 3; do
-    start_measured game env SDL_AUDIODRIVER=dummy "$folder/zelkomi"
-    stop_program "$pid"
-    start_measured floor "$bin/floor_window"
-    stop_program "$pid"
+  for ((turn = 1; turn <= starts; ++turn)); do
+    if ((turn % 2)); then
+      first_second game env SDL_AUDIODRIVER=dummy "$folder/zelkomi"
+      first_second floor "$bin/floor_window"
+    else
+      first_second floor "$bin/floor_window"
+      first_second game env SDL_AUDIODRIVER=dummy "$folder/zelkomi"
+    fi
   done
   rm -rf "$folder"
 }
@@ -135,11 +182,11 @@ game_folder() {
 measure() {
   local name=$1 title=$2
   shift 2
-  start_measured "$name" env SDL_AUDIODRIVER=dummy "$@"
+  start_program "$name" env SDL_AUDIODRIVER=dummy "$@"
   local window
   window=$(window_of "$pid" "$title")
   sleep 1 # the start is over
-  record "${name}_idle_dummy_percent" "$(cpu_percent "$pid")"
+  record_idle "$name" dummy "$pid"
   xdotool windowactivate --sync "$window"
   press "$key_f2"
   # The same stretch of the tune as the synthesiser alone plays while it is measured.
@@ -158,12 +205,16 @@ measure() {
   poll_until 5 result_box_gone || { echo "$name's result box stayed" >&2; exit 1; }
   sleep 0.5
   record "${name}_peak_mib" "$(peak_mib "$pid")"
+  record "${name}_pss_mib" "$(pss_mib "$pid")"
+  # Between games: the tune has been stopped, a player may still blink.
+  sleep 2.5
+  record_idle "$name" between "$pid"
   stop_program "$pid"
 
   # Idle on a real sound server.
-  start_measured "${name}_pulse" env SDL_AUDIODRIVER=pulseaudio PULSE_SERVER="unix:$work/pulse/socket" "$@"
+  start_program "${name}_pulse" env SDL_AUDIODRIVER=pulseaudio PULSE_SERVER="unix:$work/pulse/socket" "$@"
   sleep 1
-  record "${name}_idle_pulse_percent" "$(cpu_percent "$pid")"
+  record_idle "$name" pulse "$pid"
   stop_program "$pid"
 }
 
@@ -187,6 +238,7 @@ measure_synthesiser() {
   stop_program "$synth"
 }
 
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 for ((round = 1; round <= rounds; ++round)); do
   echo "round $round of $rounds" >&2
   measure_starts
@@ -216,29 +268,46 @@ row() {
 g() { median "game_$1"; }
 f() { median "floor_$1"; }
 
+difference() {
+  awk -v a="$1" -v b="$2" 'BEGIN { printf "%+.1f", a - b }'
+}
+
 echo
-echo "Zelkomi beside its floor: $(nproc) cores, $rounds rounds, medians; $seconds s a CPU measure"
+echo "Zelkomi beside its floor: $(nproc) cores, load average $load_before before and" \
+  "$(cut -d' ' -f1-3 /proc/loadavg) after; $rounds rounds of $starts starts each, medians;" \
+  "$seconds s a CPU measure"
 echo
 echo "| measure | game | floor | game / floor | target |"
 echo "|---|---|---|---|---|"
 row "start to first painted field (ms)" "$(g first_paint_ms)" "$(f first_paint_ms)" \
-  "$(ratio "$(g first_paint_ms)" "$(f first_paint_ms)")" "≤ 1.15"
+  "$(ratio "$(g first_paint_ms)" "$(f first_paint_ms)")" "≤ 1.05"
 row "CPU in the first second (ms)" "$(g first_second_cpu_ms)" "$(f first_second_cpu_ms)" \
-  "$(ratio "$(g first_second_cpu_ms)" "$(f first_second_cpu_ms)")" ""
+  "$(ratio "$(g first_second_cpu_ms)" "$(f first_second_cpu_ms)")" "≤ 1.5"
 row "peak memory after a game and its result box (MiB)" "$(g peak_mib)" "$(f peak_mib)" \
-  "$(ratio "$(g peak_mib)" "$(f peak_mib)") (+$(awk -v a="$(g peak_mib)" -v b="$(f peak_mib)" 'BEGIN { printf "%.1f", a - b }') MiB)" \
-  "≤ floor + 20 MiB"
-row "idle, SDL dummy driver (% of a core)" "$(g idle_dummy_percent)" "$(f idle_dummy_percent)" \
-  "$(ratio "$(g idle_dummy_percent)" "$(f idle_dummy_percent)")" ""
-row "idle, PulseAudio null sink (% of a core)" "$(g idle_pulse_percent)" \
-  "$(f idle_pulse_percent)" "$(ratio "$(g idle_pulse_percent)" "$(f idle_pulse_percent)")" "< 0.15 %"
-row "key press to repaint, median (ms)" "$(g key_median_ms)" "$(f key_median_ms)" \
-  "$(ratio "$(g key_median_ms)" "$(f key_median_ms)")" "≤ 1"
-row "key press to repaint, 99th percentile (ms)" "$(g key_p99_ms)" "$(f key_p99_ms)" \
-  "$(ratio "$(g key_p99_ms)" "$(f key_p99_ms)")" ""
+  "$(ratio "$(g peak_mib)" "$(f peak_mib)") ($(difference "$(g peak_mib)" "$(f peak_mib)") MiB)" \
+  "≤ floor + 10 MiB"
+row "proportional memory (PSS) then (MiB)" "$(g pss_mib)" "$(f pss_mib)" \
+  "$(ratio "$(g pss_mib)" "$(f pss_mib)") ($(difference "$(g pss_mib)" "$(f pss_mib)") MiB)" ""
+row "idle after the start, SDL dummy driver (% of a core)" "$(g idle_dummy_percent)" \
+  "$(f idle_dummy_percent)" "$(ratio "$(g idle_dummy_percent)" "$(f idle_dummy_percent)")" ""
+row "idle after the start, SDL dummy driver (wake-ups/s)" "$(g idle_dummy_wakeups)" \
+  "$(f idle_dummy_wakeups)" "$(difference "$(g idle_dummy_wakeups)" "$(f idle_dummy_wakeups)")" ""
+row "idle between games, SDL dummy driver (% of a core)" "$(g idle_between_percent)" \
+  "$(f idle_between_percent)" "$(ratio "$(g idle_between_percent)" "$(f idle_between_percent)")" ""
+row "idle between games, SDL dummy driver (wake-ups/s)" "$(g idle_between_wakeups)" \
+  "$(f idle_between_wakeups)" \
+  "$(difference "$(g idle_between_wakeups)" "$(f idle_between_wakeups)")" "≤ 0.5/s"
+row "idle after the start, PulseAudio null sink (% of a core)" "$(g idle_pulse_percent)" \
+  "$(f idle_pulse_percent)" "$(ratio "$(g idle_pulse_percent)" "$(f idle_pulse_percent)")" ""
+row "idle after the start, PulseAudio null sink (wake-ups/s)" "$(g idle_pulse_wakeups)" \
+  "$(f idle_pulse_wakeups)" "$(difference "$(g idle_pulse_wakeups)" "$(f idle_pulse_wakeups)")" ""
+row "key press to the moved cell's repaint, median (ms)" "$(g key_median_ms)" \
+  "$(f key_median_ms)" "$(ratio "$(g key_median_ms)" "$(f key_median_ms)")" ""
+row "key press to the moved cell's repaint, 99th percentile (ms)" "$(g key_p99_ms)" \
+  "$(f key_p99_ms)" "$(ratio "$(g key_p99_ms)" "$(f key_p99_ms)")" "≤ 1.1"
 echo
 echo "| in a game (music, a blast every 5 s) | game | synthesiser alone | difference | target |"
 echo "|---|---|---|---|---|"
 row "CPU (% of a core, SDL dummy driver)" "$(g game_percent)" "$(median synth_percent)" \
   "$(awk -v a="$(g game_percent)" -v b="$(median synth_percent)" 'BEGIN { printf "%+.2f points", a - b }')" \
-  "≤ +0.7 points"
+  "kept"

@@ -2,20 +2,29 @@
 // and its test extension (keys as a keyboard sends them).
 //
 //   x_watch start COMMAND...
-//     Starts COMMAND and prints "PID FIRST_PAINT_MS CPU_FIRST_SECOND_MS": the time from its
-//     start to the first drawing after which the middle of the screen shows the field's green
-//     (the field painted, not merely the window mapped), and the processor time all its threads
-//     used in the first second. COMMAND runs on.
+//     Starts COMMAND and prints "PID FIRST_PAINT_MS": the time from its start to the first
+//     drawing after which the middle of the screen shows the field's green (the field painted,
+//     not merely the window mapped). COMMAND runs on.
+//   x_watch first-second COMMAND...
+//     Starts COMMAND, ends it one second after its start and prints "FIRST_PAINT_MS CPU_MS":
+//     the first painted field as above, and the processor time all its threads used in that
+//     second, as the kernel's resource usage of the reaped process tells it (to the
+//     microsecond, threads that ended before included).
 //   x_watch keys WINDOW KEYCODE KEYCODE COUNT [LIMIT_MS]
 //     Presses the two keys in turn, COUNT times in all, each once the window has settled, and
-//     prints "MEDIAN_MS P99_MS": the time from a press to the first drawing in the window. A
-//     press that draws nothing within LIMIT_MS (default 1000) fails the measure.
+//     prints "MEDIAN_MS P99_MS": the time from a press to the first drawing of the cell the
+//     piece moved to. The first key moves the piece from the field's first cell (top left) to
+//     the second, the other key back; drawings elsewhere (a blast, a message) do not count.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
 #include <poll.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <chrono>
@@ -57,14 +66,28 @@ Damage OpenDisplay() {
   return {display, eventBase};
 }
 
-// Waits up to `limitMs` for the next damage report; false when none came.
-bool NextDamage(const Damage& damage, int limitMs) {
+struct Area {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  bool Meets(const XRectangle& drawn) const {
+    return drawn.x < x + width && x < drawn.x + drawn.width && drawn.y < y + height &&
+           y < drawn.y + drawn.height;
+  }
+};
+
+// Waits up to `limitMs` for the next damage report that meets `area` (any, without one);
+// false when none came.
+bool NextDamage(const Damage& damage, int limitMs, const Area* area = nullptr) {
   const auto start = Clock::now();
   for (;;) {
     while (XPending(damage.display) > 0) {
       XEvent event;
       XNextEvent(damage.display, &event);
-      if (event.type == damage.eventBase + XDamageNotify) return true;
+      if (event.type != damage.eventBase + XDamageNotify) continue;
+      const auto& report = reinterpret_cast<const XDamageNotifyEvent&>(event);
+      if (area == nullptr || area->Meets(report.area)) return true;
     }
     const int left = limitMs - static_cast<int>(MillisecondsSince(start));
     if (left <= 0) return false;
@@ -81,23 +104,8 @@ bool ShowsGround(Display* display, int x, int y) {
   return pixel == kGround;
 }
 
-// Processor time of a process so far, in milliseconds, its threads that have ended included
-// (their time only the kernel's clock ticks keep: to 10 ms).
-double CpuMilliseconds(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  // The fields after the command name, which sits in parentheses and may hold spaces.
-  std::istringstream fields(line.substr(line.rfind(')') + 2));
-  std::string field;
-  double ticks = 0;
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i >= 14) ticks += std::stod(field);  // user and system time
-  }
-  return ticks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-int Start(char** command) {
+// Starts the command and waits for its first painted field: the time, or -1 after 10 s.
+double StartAndWaitForTheField(char** command, pid_t& pid, Clock::time_point& start) {
   const Damage damage = OpenDisplay();
   Display* display = damage.display;
   const Window root = DefaultRootWindow(display);
@@ -117,7 +125,7 @@ int Start(char** command) {
        ShowsGround(display, left, y) || ShowsGround(display, right, y);) {
     if (MillisecondsSince(since) > 5000) {
       std::fprintf(stderr, "x_watch: the screen shows a field before the start\n");
-      return 1;
+      std::exit(1);
     }
     usleep(10'000);
   }
@@ -126,8 +134,8 @@ int Start(char** command) {
     XNextEvent(display, &event);
   }
 
-  const auto start = Clock::now();
-  const pid_t pid = fork();
+  start = Clock::now();
+  pid = fork();
   if (pid == 0) {
     // Its output must not hold the caller's reading of ours open: it goes where our errors go.
     dup2(STDERR_FILENO, STDOUT_FILENO);
@@ -142,14 +150,61 @@ int Start(char** command) {
       break;
     }
   }
-  if (firstPaint < 0) {
-    std::fprintf(stderr, "x_watch: no field was painted within 10 s\n");
-    return 1;
-  }
+  XCloseDisplay(display);
+  if (firstPaint < 0) std::fprintf(stderr, "x_watch: no field was painted within 10 s\n");
+  return firstPaint;
+}
+
+int Start(char** command) {
+  pid_t pid = 0;
+  Clock::time_point start;
+  const double firstPaint = StartAndWaitForTheField(command, pid, start);
+  if (firstPaint < 0) return 1;
+  std::printf("%d %.1f\n", static_cast<int>(pid), firstPaint);
+  return 0;
+}
+
+int FirstSecond(char** command) {
+  pid_t pid = 0;
+  Clock::time_point start;
+  const double firstPaint = StartAndWaitForTheField(command, pid, start);
   const double wait = 1000 - MillisecondsSince(start);
   if (wait > 0) usleep(static_cast<useconds_t>(wait * 1000));
-  std::printf("%d %.1f %.1f\n", static_cast<int>(pid), firstPaint, CpuMilliseconds(pid));
+  kill(pid, SIGKILL);
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  if (firstPaint < 0) return 1;
+  const auto micros = [](const timeval& time) {
+    return static_cast<double>(time.tv_sec) * 1e6 + static_cast<double>(time.tv_usec);
+  };
+  std::printf("%.1f %.3f\n", firstPaint, (micros(usage.ru_utime) + micros(usage.ru_stime)) / 1000);
   return 0;
+}
+
+// The field's first two cells in the window: the field's top is the first row of its ground
+// down the fourth column of cells (which no blast at the centre covers), its left edge is
+// where the field, centred, begins.
+constexpr int kCell = 32;
+constexpr int kFieldWidth = 13 * kCell;
+
+bool FindFirstCells(Display* display, Window window, Area cells[2]) {
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(display, window, &attributes) == 0) return false;
+  XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  if (image == nullptr) return false;
+  const int left = (attributes.width - kFieldWidth) / 2;
+  const int column = left + 3 * kCell + kCell / 2;
+  int top = -1;
+  for (int y = 0; y < attributes.height && top < 0; ++y) {
+    if ((XGetPixel(image, column, y) & 0xffffff) == kGround) top = y;
+  }
+  XDestroyImage(image);
+  if (top < 0) return false;
+  cells[0] = {left, top, kCell, kCell};
+  cells[1] = {left + kCell, top, kCell, kCell};
+  return true;
 }
 
 int Keys(Window window, const KeyCode keys[2], int count, int limitMs) {
@@ -163,7 +218,12 @@ int Keys(Window window, const KeyCode keys[2], int count, int limitMs) {
     std::fprintf(stderr, "x_watch: the X server has no test extension\n");
     return 2;
   }
-  const ::Damage report = XDamageCreate(display, window, XDamageReportNonEmpty);
+  Area cells[2];
+  if (!FindFirstCells(display, window, cells)) {
+    std::fprintf(stderr, "x_watch: no field in window 0x%lx\n", window);
+    return 1;
+  }
+  const ::Damage report = XDamageCreate(display, window, XDamageReportRawRectangles);
   std::vector<double> latencies;
   for (int i = 0; i < count; ++i) {
     // Settled: nothing drawn for a while, and the report cleared.
@@ -176,7 +236,8 @@ int Keys(Window window, const KeyCode keys[2], int count, int limitMs) {
     XTestFakeKeyEvent(display, key, True, CurrentTime);
     XTestFakeKeyEvent(display, key, False, CurrentTime);
     XFlush(display);
-    const bool drawn = NextDamage(damage, limitMs);
+    // The first key moves the piece onto the second cell, the other back onto the first.
+    const bool drawn = NextDamage(damage, limitMs, &cells[i % 2 == 0 ? 1 : 0]);
     const double latency = MillisecondsSince(pressed);
     if (!drawn) {
       std::fprintf(stderr, "x_watch: key %d drew nothing within %d ms\n", key, limitMs);
@@ -199,6 +260,7 @@ int Keys(Window window, const KeyCode keys[2], int count, int limitMs) {
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "start" && argc > 2) return Start(argv + 2);
+  if (mode == "first-second" && argc > 2) return FirstSecond(argv + 2);
   if (mode == "keys" && (argc == 6 || argc == 7)) {
     const KeyCode keys[2] = {static_cast<KeyCode>(std::atoi(argv[3])),
                              static_cast<KeyCode>(std::atoi(argv[4]))};
@@ -208,6 +270,7 @@ int main(int argc, char** argv) {
   }
   std::fprintf(stderr,
                "usage: x_watch start COMMAND...\n"
+               "       x_watch first-second COMMAND...\n"
                "       x_watch keys WINDOW KEYCODE KEYCODE COUNT [LIMIT_MS]\n");
   return 2;
 }

@@ -59,8 +59,10 @@ void GameControl::Start() {
   view_.SetTimerEnabled(Timer::Countdown, true);
   state.timeLeft = settings::EffectiveTimeLimit(settings_);
   view_.SetTitle(TimeLeftTitle(state.timeLeft));
+  bool blinkCutShort = false;
   for (const Player player : kPlayers) {
     state.players[player].stock = settings::EffectiveStock(settings_);
+    blinkCutShort = blinkCutShort || state.players[player].blink != 0;
     state.players[player].blink = 0;
   }
   // A blink cut short here may have left a picture hidden: a new game shows both players.
@@ -68,6 +70,7 @@ void GameControl::Start() {
     state.players[player].visible = true;
     view_.SetPlayerVisible(player, true);
   }
+  if (blinkCutShort) view_.SetTimerEnabled(Timer::Blink, false);
   field_.ResetField();
   view_.MusicPlayFromStart();
   SetControl(ControlState::Running);
@@ -164,13 +167,17 @@ void GameControl::OnBlastEndTick() {
 }
 
 void GameControl::OnBlinkTick() {
+  bool blinking = false;
   for (const Player player : kPlayers) {
-    PlayerState& blinking = field_.State().players[player];
-    if (blinking.blink == 0) continue;
-    --blinking.blink;
-    blinking.visible = !blinking.visible;
-    view_.SetPlayerVisible(player, blinking.visible);
+    PlayerState& state = field_.State().players[player];
+    if (state.blink == 0) continue;
+    --state.blink;
+    state.visible = !state.visible;
+    view_.SetPlayerVisible(player, state.visible);
+    blinking = blinking || state.blink != 0;
   }
+  // Nobody blinks any more: the timer sleeps until the next hit.
+  if (!blinking) view_.SetTimerEnabled(Timer::Blink, false);
 }
 
 void GameControl::OnMusicWatchTick() {

@@ -16,9 +16,10 @@ constexpr Picture PictureOf(Player player) {
 }
 
 // The window's switchable timers: the countdown of a game (once a second), the end of a
-// blast (1.2 s after it), and the music watch that restarts the tune when it has run out.
-// The blink timer always runs and the message timer belongs to the overlay, so neither is here.
-enum class Timer { Countdown, BlastEnd, MusicWatch };
+// blast (1.2 s after it), the music watch that restarts the tune when it has run out, and the
+// blink (every 200 ms, only while a player blinks, so an idle window sleeps). The message
+// timer belongs to the overlay, so it is not here.
+enum class Timer { Countdown, BlastEnd, MusicWatch, Blink };
 
 // All the game asks of the main window. Texts are UTF-8.
 class GameView {

@@ -39,6 +39,8 @@ void Playfield::Hit(Player player) {
   PlayerState& hit = state_.players[player];
   --hit.stock;
   hit.blink = kBlinkTicksAfterHit;
+  // A blink already running keeps its beat: the other player's blink stays as it was.
+  view_.SetTimerEnabled(Timer::Blink, true);
   Reset(player);
 }
 

@@ -160,7 +160,6 @@ void MainWindow::BuildTimers() {
     // leaves it resting until the next start.
     if (musicWatchOn_ && !musicWatch_->isActive()) WatchMusic(WhenPlayedOut::Rest);
   });
-  blink_->start();
 }
 
 QTimer& MainWindow::TimerOf(game::Timer timer) const {
@@ -168,6 +167,7 @@ QTimer& MainWindow::TimerOf(game::Timer timer) const {
     case game::Timer::Countdown: return *countdown_;
     case game::Timer::BlastEnd: return *blastEnd_;
     case game::Timer::MusicWatch: return *musicWatch_;
+    case game::Timer::Blink: return *blink_;
   }
   return *countdown_;
 }

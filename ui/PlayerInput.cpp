@@ -36,11 +36,13 @@ PlayerInput::PlayerInput(game::GameControl& control, const settings::KeyTable& k
   repeatTimer_.setTimerType(Qt::PreciseTimer);
   QObject::connect(&repeatTimer_, &QTimer::timeout, &repeatTimer_, [this] { OnRepeatTimer(); });
   ReadDesktopRepeat();
-  // The pads come up once the window is there; finding them must not hold up its start.
-  QTimer::singleShot(0, &repeatTimer_, [this] { Pads(); });
 }
 
 PlayerInput::~PlayerInput() = default;
+
+void PlayerInput::StartPads() {
+  platform::LoadGamepadsInBackground(repeatTimer_, [this] { Pads(); });
+}
 
 platform::Gamepads& PlayerInput::Pads() {
   if (!pads_) {

@@ -31,7 +31,8 @@ struct PadCommands {
 // move the key table gives it; presses and releases of keys, and the pads' D-pads and sticks,
 // go to the held moves; one timer runs their repeats, and only while a move is held, so an
 // idle game has no timer of its own here. The first pad drives White, the second Black. The
-// pads come up once the event loop runs: the window never waits for them.
+// pads come up once StartPads() is called, when the window has shown itself: the window never
+// waits for them.
 class PlayerInput : private platform::PadListener {
  public:
   PlayerInput(game::GameControl& control, const settings::KeyTable& keys, PadCommands commands);
@@ -57,6 +58,8 @@ class PlayerInput : private platform::PadListener {
   // then the X server's defaults stand. A desktop that tells of its changes has them read
   // at once.
   void ReadDesktopRepeat();
+  // Loads the pads' library on a thread of its own, then brings the pads up.
+  void StartPads();
 
   // The repeat timer's tick: the repeats that are due.
   void OnRepeatTimer();

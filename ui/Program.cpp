@@ -33,6 +33,7 @@
 #include "ui/NetworkMenu.h"
 #include "ui/NetworkPlay.h"
 #include "ui/ReplayPlayer.h"
+#include "ui/PlayerInput.h"
 #include "ui/SignalCloser.h"
 #include "ui/ToolkitStart.h"
 #include "ui/ToolkitTranslation.h"
@@ -148,7 +149,12 @@ int RunGame(int& argc, char** argv) {
     return 1;
   }
   CentreOnScreen(window);
-  AfterFirstPaint(window.Field(), platform::BeginDeferredSound);
+  // The sound and the pads once the field is on screen: SDL and its libraries are not needed
+  // for the first picture.
+  AfterFirstPaint(window.Field(), [&window] {
+    platform::BeginDeferredSound();
+    window.Input().StartPads();
+  });
   window.show();
   return QApplication::exec();
 }

@@ -1,16 +1,20 @@
 #include "platform/desktop/WindowManager.h"
 
+#include <poll.h>
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
 #include <QWindow>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string_view>
-#include <thread>
+
+// After Qt's headers: Xlib's macros clash with Qt's names.
+#include <X11/Xlib.h>
 
 namespace zelkomi::platform {
 
@@ -19,7 +23,6 @@ namespace {
 // A window manager answers a frame request within milliseconds; one that has not answered
 // after a second is not going to, and the window is placed without its frame.
 constexpr std::chrono::milliseconds kFrameAnswerDeadline{1000};
-constexpr std::chrono::milliseconds kFrameAnswerPoll{1};
 
 // The Motif window manager hints: which fields count, what the frame lets the user do, and
 // what it draws.
@@ -36,9 +39,29 @@ struct FreeReply {
 template <typename T>
 using Reply = std::unique_ptr<T, FreeReply>;
 
+QNativeInterface::QX11Application* X11Application() {
+  return qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+}
+
 xcb_connection_t* X11Connection() {
-  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+  const auto* x11 = X11Application();
   return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+// A connection of our own to the toolkit's display, whose events nobody else reads: the toolkit
+// takes every event of its own connection on a thread of its own.
+struct Disconnect {
+  void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
+};
+using OwnConnection = std::unique_ptr<xcb_connection_t, Disconnect>;
+
+OwnConnection ConnectToTheSameDisplay() {
+  const auto* x11 = X11Application();
+  Display* display = x11 != nullptr ? x11->display() : nullptr;
+  OwnConnection connection(xcb_connect(display != nullptr ? XDisplayString(display) : nullptr,
+                                       nullptr));
+  if (xcb_connection_has_error(connection.get()) != 0) return nullptr;
+  return connection;
 }
 
 xcb_atom_t Atom(xcb_connection_t* connection, std::string_view name) {
@@ -115,24 +138,40 @@ std::optional<QMargins> AskFrameExtents(const QWindow& window) {
   const xcb_window_t root = RootOf(connection, native);
   if (root == XCB_WINDOW_NONE || !ManagerEstimatesFrames(connection, root)) return std::nullopt;
 
+  // The answer is a property on the window: its change is waited for on a connection of our
+  // own, which hears of the window's property changes from before the request on.
+  const OwnConnection own = ConnectToTheSameDisplay();
+  if (own == nullptr) return std::nullopt;
+  const std::uint32_t propertyChanges = XCB_EVENT_MASK_PROPERTY_CHANGE;
+  xcb_change_window_attributes(own.get(), native, XCB_CW_EVENT_MASK, &propertyChanges);
+
   xcb_client_message_event_t request{};
   request.response_type = XCB_CLIENT_MESSAGE;
   request.format = 32;
   request.window = native;
-  request.type = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-  xcb_send_event(connection, 0, root,
+  request.type = Atom(own.get(), "_NET_REQUEST_FRAME_EXTENTS");
+  xcb_send_event(own.get(), 0, root,
                  XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                  reinterpret_cast<const char*>(&request));
-  xcb_flush(connection);
+  xcb_flush(own.get());
 
-  // The answer is a property on the window. The toolkit reads the connection's events itself,
-  // so the property is looked at until it is there, each look a round trip to the server.
-  const auto deadline = std::chrono::steady_clock::now() + kFrameAnswerDeadline;
-  do {
-    if (const auto answer = FrameExtentsOf(connection, native, extents)) return answer;
-    std::this_thread::sleep_for(kFrameAnswerPoll);
-  } while (std::chrono::steady_clock::now() < deadline);
-  return std::nullopt;
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + kFrameAnswerDeadline;
+  for (;;) {
+    while (const Reply<xcb_generic_event_t> event{xcb_poll_for_event(own.get())}) {
+      if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) continue;
+      const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
+      if (change->window == native && change->atom == extents) {
+        return FrameExtentsOf(own.get(), native, extents);
+      }
+    }
+    if (xcb_connection_has_error(own.get()) != 0) return std::nullopt;
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return std::nullopt;
+    pollfd readable{xcb_get_file_descriptor(own.get()), POLLIN, 0};
+    if (poll(&readable, 1, static_cast<int>(left)) < 0 && errno != EINTR) return std::nullopt;
+  }
 }
 
 void AskForCaptionOnlyFrame(const QWindow& window) {

@@ -26,6 +26,9 @@ class Descriptor {
   int Get() const { return fd_; }
   explicit operator bool() const { return fd_ >= 0; }
 
+  // Gives the descriptor up without closing it: it stays open for good.
+  int Release() { return std::exchange(fd_, -1); }
+
   // Closes now, for the callers that must know whether the close itself failed (a full disk
   // or a network folder may only tell there); false with errno set on a failure.
   bool Close() {

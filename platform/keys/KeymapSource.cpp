@@ -1,12 +1,16 @@
 #include "platform/keys/KeymapSource.h"
 
+#include <dlfcn.h>
 #include <qpa/qplatformnativeinterface.h>
 
 #include <QGuiApplication>
 #include <memory>
+#include <string>
 
-#include "platform/keys/WaylandKeymap.h"
+#include "diagnostics/Problem.h"
+#include "platform/files/ModuleFile.h"
 #include "platform/keys/X11Keymap.h"
+#include "platform/wayland_keys/WaylandKeysModuleApi.h"
 
 namespace zelkomi::platform {
 
@@ -23,6 +27,23 @@ Made& Current() {
   return made;
 }
 
+std::unique_ptr<KeymapSource> MakeWaylandKeymap(wl_display* display) {
+  const files::OpenedModule opened = files::OpenModule(ZELKOMI_WAYLAND_KEYS_MODULE_NAME);
+  const auto entry = opened.library == nullptr
+                         ? nullptr
+                         : reinterpret_cast<decltype(&ZelkomiWaylandKeysModule)>(
+                               dlsym(opened.library, kZelkomiWaylandKeysModuleSymbol));
+  const wayland_keys::ModuleApi* module = entry == nullptr ? nullptr : entry();
+  if (module != nullptr && module->version == wayland_keys::kModuleApiVersion) {
+    return std::unique_ptr<KeymapSource>(module->makeKeymap(display));
+  }
+  const char* reason = opened.library == nullptr ? opened.problem.c_str() : dlerror();
+  diagnostics::ReportProblem("no Wayland keymap module at " + opened.path + " (" +
+                             (reason != nullptr ? reason : "another version") +
+                             "); keys are told by the keysyms they type alone");
+  return nullptr;
+}
+
 std::unique_ptr<KeymapSource> MakeDisplayKeymap() {
   const QString platform = QGuiApplication::platformName();
   if (platform == QLatin1String("xcb")) {
@@ -34,7 +55,7 @@ std::unique_ptr<KeymapSource> MakeDisplayKeymap() {
     if (QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface()) {
       if (auto* display = static_cast<wl_display*>(
               native->nativeResourceForIntegration(QByteArrayLiteral("wl_display")))) {
-        return std::make_unique<WaylandKeymap>(display);
+        return MakeWaylandKeymap(display);
       }
     }
   }

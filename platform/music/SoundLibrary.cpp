@@ -1,7 +1,6 @@
 #include "platform/music/SoundLibrary.h"
 
 #include <dlfcn.h>
-#include <fcntl.h>
 
 #include <condition_variable>
 #include <mutex>
@@ -10,9 +9,7 @@
 #include <vector>
 
 #include "diagnostics/Problem.h"
-#include "platform/files/Folder.h"
-#include "platform/files/InstalledPlace.h"
-#include "platform/files/ProgramFolder.h"
+#include "platform/files/ModuleFile.h"
 
 namespace zelkomi::platform {
 namespace {
@@ -33,48 +30,23 @@ Loader& TheLoader() {
   return *loader;
 }
 
-// Beside the executable (a build tree, a portable folder), else where an installed copy keeps
-// it: seen from the program's folder first, so a moved installation still finds it, then
-// where the build was configured to install it. Failing all, the place beside the executable
-// is the one the problem line names.
-std::string ModuleFolder() {
-  const std::vector<std::string> places = files::PlacesToLook(
-      files::ProgramFolder(),
-      {ZELKOMI_SOUND_MODULE_FROM_PROGRAM_FOLDER, ZELKOMI_INSTALLED_SOUND_MODULE_FOLDER});
-  if (auto found = files::FirstFolderHolding(places, {ZELKOMI_SOUND_MODULE_NAME})) return *found;
-  return places.empty() ? std::string() : places.front();
-}
-
 void ReportNoModule(const std::string& path, const std::string& reason) {
   diagnostics::ReportProblem("no sound module at " + path + " (" + reason +
                              "); playing without sound");
 }
 
 const sound::ModuleApi* LoadModule() {
-  const std::string folder = ModuleFolder();
-  const std::string path = folder + ZELKOMI_SOUND_MODULE_NAME;
-  // Opened without waiting and loaded only as a regular file: a named pipe, a folder or a
-  // device under its name would otherwise hold the loader, and with it the game, for good.
-  const files::Descriptor folderFd = files::OpenFolder(folder);
-  const files::OpenedFile opened =
-      folderFd ? files::OpenRegularFile(folderFd.Get(), ZELKOMI_SOUND_MODULE_NAME, O_RDONLY,
-                                        files::Links::Follow)
-               : files::OpenedFile{{}, errno};
-  if (!opened.file) {
-    ReportNoModule(path, opened.Reason());
+  const files::OpenedModule opened = files::OpenModule(ZELKOMI_SOUND_MODULE_NAME);
+  if (opened.library == nullptr) {
+    ReportNoModule(opened.path, opened.problem);
     return nullptr;
   }
-  // The file checked is the file loaded, whatever is put under its name meanwhile, and at a
-  // depth no path reaches.
-  const std::string opener = "/proc/self/fd/" + std::to_string(opened.file.Get());
-  void* library = dlopen(opener.c_str(), RTLD_NOW | RTLD_LOCAL);
-  const auto entry = library == nullptr ? nullptr
-                                        : reinterpret_cast<decltype(&ZelkomiSoundModule)>(
-                                              dlsym(library, kZelkomiSoundModuleSymbol));
+  const auto entry = reinterpret_cast<decltype(&ZelkomiSoundModule)>(
+      dlsym(opened.library, kZelkomiSoundModuleSymbol));
   const sound::ModuleApi* module = entry == nullptr ? nullptr : entry();
   if (module != nullptr && module->version == sound::kModuleApiVersion) return module;
   const char* reason = dlerror();
-  ReportNoModule(path, reason != nullptr ? reason : "another version");
+  ReportNoModule(opened.path, reason != nullptr ? reason : "another version");
   return nullptr;
 }
 

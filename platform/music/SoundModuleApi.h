@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// What the sound module (libzelkomi_sound.so, which alone links SDL, SDL_mixer and FluidSynth)
+// What the sound module (libzelkomi_sound.so, which alone links SDL_mixer and FluidSynth)
 // offers the game. The game loads the module only when the sound's work begins, so those
 // libraries cost nothing on the way to the first picture of the window.
 namespace zelkomi::platform::sound {

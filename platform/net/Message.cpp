@@ -133,7 +133,7 @@ class Reader {
 constexpr int kLastPlayer = 1;
 constexpr int kLastFacing = 3;
 constexpr int kLastPicture = 2;
-constexpr int kLastTimer = 2;
+constexpr int kLastTimer = static_cast<int>(game::Timer::Blink);
 // The overlay keeps a message up for at most this many seconds (0: until the next).
 constexpr int kLongestMessageSeconds = 60;
 

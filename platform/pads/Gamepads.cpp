@@ -1,11 +1,12 @@
 #include "platform/pads/Gamepads.h"
 
-#include <SDL.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
 #include <QSocketNotifier>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <array>
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "diagnostics/Problem.h"
+#include "platform/files/ModuleFile.h"
+#include "platform/pads/PadsModuleApi.h"
 
 namespace zelkomi::platform {
 
@@ -69,20 +72,51 @@ class FileWatch : public QObject {
   std::function<void(bool gone)> onActivity_;
 };
 
-std::optional<PadControl> DPadControl(Uint8 button) {
-  switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadControl::DPadUp;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadControl::DPadLeft;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadControl::DPadRight;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadControl::DPadDown;
+// The D-pad's buttons point the ways the players' facings are numbered in.
+PadDirection DirectionOf(PadControl dPad) { return static_cast<PadDirection>(dPad); }
+
+std::optional<PadControl> DPadControl(pads::Part part) {
+  switch (part) {
+    case pads::Part::DPadUp: return PadControl::DPadUp;
+    case pads::Part::DPadLeft: return PadControl::DPadLeft;
+    case pads::Part::DPadRight: return PadControl::DPadRight;
+    case pads::Part::DPadDown: return PadControl::DPadDown;
     default: return std::nullopt;
   }
 }
 
-// The D-pad's buttons point the ways the players' facings are numbered in.
-PadDirection DirectionOf(PadControl dPad) { return static_cast<PadDirection>(dPad); }
+struct LoadedModule {
+  const pads::ModuleApi* api = nullptr;
+  std::string problem;  // why there is none
+};
+
+LoadedModule Load() {
+  const files::OpenedModule opened = files::OpenModule(ZELKOMI_PADS_MODULE_NAME);
+  const auto entry = opened.library == nullptr
+                         ? nullptr
+                         : reinterpret_cast<decltype(&ZelkomiPadsModule)>(
+                               dlsym(opened.library, kZelkomiPadsModuleSymbol));
+  const pads::ModuleApi* api = entry == nullptr ? nullptr : entry();
+  if (api != nullptr && api->version == pads::kModuleApiVersion) return {api, {}};
+  const char* reason = opened.library == nullptr ? opened.problem.c_str() : dlerror();
+  return {nullptr, "no pads module at " + opened.path + " (" +
+                       (reason != nullptr ? reason : "another version") + ")"};
+}
+
+// Loaded once, by whichever thread comes first; the others wait for it.
+const LoadedModule& Module() {
+  static const LoadedModule loaded = Load();
+  return loaded;
+}
 
 }  // namespace
+
+void LoadGamepadsInBackground(QObject& context, std::function<void()> loaded) {
+  QThread* thread = QThread::create([] { Module(); });
+  QObject::connect(thread, &QThread::finished, &context, std::move(loaded));
+  QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+  thread->start();
+}
 
 class Gamepads::Impl {
  public:
@@ -92,12 +126,10 @@ class Gamepads::Impl {
   Impl& operator=(const Impl&) = delete;
 
   void Update();
-  std::size_t Seated() const;
 
  private:
   struct Pad {
-    SDL_GameController* controller = nullptr;
-    SDL_JoystickID id = -1;
+    std::int32_t id = -1;
     std::optional<std::size_t> seat;
     int stickX = 0;
     int stickY = 0;
@@ -108,19 +140,19 @@ class Gamepads::Impl {
 
   void WatchFolder(const std::string& folder);
   void Settle();
-  void Handle(const SDL_Event& event);
-  void Add(int deviceIndex);
-  void Remove(SDL_JoystickID id);
-  void Button(const SDL_ControllerButtonEvent& event, bool down);
-  void Axis(const SDL_ControllerAxisEvent& event);
+  void Handle(const pads::PadEvent& event);
+  void Add(std::int32_t deviceIndex);
+  void Remove(std::int32_t id);
+  void Button(const pads::PadEvent& event);
+  void Axis(const pads::PadEvent& event);
   void WatchDevice(Pad& pad, bool isVirtual);
-  Pad* Find(SDL_JoystickID id);
+  Pad* Find(std::int32_t id);
   std::optional<std::size_t> FreeSeat() const;
 
   PadListener& listener_;
   // Owns the file watches; goes last.
   QObject watches_;
-  bool ready_ = false;
+  const pads::ModuleApi* sdl_ = nullptr;  // set once SDL's game controllers are up
   // In the order they came: a pad that waits for a seat gets the first one freed.
   std::vector<std::unique_ptr<Pad>> pads_;
   QTimer settle_;
@@ -129,14 +161,16 @@ class Gamepads::Impl {
 };
 
 Gamepads::Impl::Impl(PadListener& listener, const std::string& deviceFolder) : listener_(listener) {
-  // The window closes itself on SIGINT and SIGTERM and saves the settings: SDL must not take
-  // those signals over.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-    diagnostics::ReportProblem(std::string("no gamepads (") + SDL_GetError() + ")");
+  const LoadedModule& module = Module();
+  if (module.api == nullptr) {
+    diagnostics::ReportProblem("no gamepads (" + module.problem + ")");
     return;
   }
-  ready_ = true;
+  if (const char* problem = module.api->start()) {
+    diagnostics::ReportProblem(std::string("no gamepads (") + problem + ")");
+    return;
+  }
+  sdl_ = module.api;
   settle_.setSingleShot(true);
   QObject::connect(&settle_, &QTimer::timeout, &settle_, [this] {
     Update();
@@ -150,10 +184,9 @@ Gamepads::Impl::Impl(PadListener& listener, const std::string& deviceFolder) : l
 }
 
 Gamepads::Impl::~Impl() {
-  if (!ready_) return;
-  for (const auto& pad : pads_) SDL_GameControllerClose(pad->controller);
+  if (sdl_ == nullptr) return;
   pads_.clear();
-  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  sdl_->stop();
 }
 
 void Gamepads::Impl::WatchFolder(const std::string& folder) {
@@ -182,48 +215,35 @@ void Gamepads::Impl::Settle() {
 }
 
 void Gamepads::Impl::Update() {
-  if (!ready_) return;
-  // Reads the open pads' devices and looks for pads that came or went.
-  SDL_GameControllerUpdate();
-  SDL_Event event;
-  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_CONTROLLERAXISMOTION,
-                        SDL_CONTROLLERSENSORUPDATE) > 0) {
-    Handle(event);
-  }
-  // The rest of SDL's queue (the joystick layer's own copies, above all) is nobody's here.
-  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_CONTROLLERAXISMOTION - 1);
-  SDL_FlushEvents(SDL_CONTROLLERSENSORUPDATE + 1, SDL_LASTEVENT);
+  if (sdl_ == nullptr) return;
+  sdl_->update();
+  pads::PadEvent event;
+  while (sdl_->nextEvent(&event)) Handle(event);
 }
 
-std::size_t Gamepads::Impl::Seated() const {
-  return static_cast<std::size_t>(
-      std::ranges::count_if(pads_, [](const auto& pad) { return pad->seat.has_value(); }));
-}
-
-void Gamepads::Impl::Handle(const SDL_Event& event) {
-  switch (event.type) {
-    case SDL_CONTROLLERDEVICEADDED: Add(event.cdevice.which); break;
-    case SDL_CONTROLLERDEVICEREMOVED: Remove(event.cdevice.which); break;
-    case SDL_CONTROLLERBUTTONDOWN: Button(event.cbutton, true); break;
-    case SDL_CONTROLLERBUTTONUP: Button(event.cbutton, false); break;
-    case SDL_CONTROLLERAXISMOTION: Axis(event.caxis); break;
-    default: break;
+void Gamepads::Impl::Handle(const pads::PadEvent& event) {
+  switch (event.kind) {
+    case pads::EventKind::Added: Add(event.device); break;
+    case pads::EventKind::Removed: Remove(event.device); break;
+    case pads::EventKind::Pressed:
+    case pads::EventKind::Released: Button(event); break;
+    case pads::EventKind::Moved: Axis(event); break;
   }
 }
 
-void Gamepads::Impl::Add(int deviceIndex) {
-  const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
-  if (id < 0 || Find(id) != nullptr) return;
-  SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
-  if (controller == nullptr) {
-    diagnostics::ReportProblem(std::string("a gamepad cannot be opened (") + SDL_GetError() + ")");
+void Gamepads::Impl::Add(std::int32_t deviceIndex) {
+  const std::int32_t known = sdl_->idOf(deviceIndex);
+  if (known < 0 || Find(known) != nullptr) return;
+  const std::int32_t id = sdl_->open(deviceIndex);
+  if (id < 0) {
+    diagnostics::ReportProblem(std::string("a gamepad cannot be opened (") + sdl_->lastError() +
+                               ")");
     return;
   }
   auto pad = std::make_unique<Pad>();
-  pad->controller = controller;
   pad->id = id;
   pad->seat = FreeSeat();
-  WatchDevice(*pad, SDL_JoystickIsVirtual(deviceIndex) == SDL_TRUE);
+  WatchDevice(*pad, sdl_->isVirtual(deviceIndex));
   pads_.push_back(std::move(pad));
   const bool anyPolled = std::ranges::any_of(pads_, [](const auto& each) { return each->polled; });
   if (anyPolled && !poll_.isActive()) poll_.start();
@@ -232,7 +252,7 @@ void Gamepads::Impl::Add(int deviceIndex) {
 void Gamepads::Impl::WatchDevice(Pad& pad, bool isVirtual) {
   // A virtual pad is moved by the program itself, which then calls Update().
   if (isVirtual) return;
-  const char* path = SDL_GameControllerPath(pad.controller);
+  const char* path = sdl_->devicePath(pad.id);
   const int fd = path != nullptr ? open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
   if (fd < 0) {
     pad.polled = true;
@@ -248,11 +268,11 @@ void Gamepads::Impl::WatchDevice(Pad& pad, bool isVirtual) {
       &watches_);
 }
 
-void Gamepads::Impl::Remove(SDL_JoystickID id) {
+void Gamepads::Impl::Remove(std::int32_t id) {
   const auto found = std::ranges::find_if(pads_, [id](const auto& pad) { return pad->id == id; });
   if (found == pads_.end()) return;
   const std::optional<std::size_t> seat = (*found)->seat;
-  SDL_GameControllerClose((*found)->controller);
+  sdl_->close(id);
   if (FileWatch* watch = (*found)->watch) {
     watch->Stop();
     watch->deleteLater();
@@ -266,29 +286,30 @@ void Gamepads::Impl::Remove(SDL_JoystickID id) {
   listener_.OnPadGone(*seat);
 }
 
-void Gamepads::Impl::Button(const SDL_ControllerButtonEvent& event, bool down) {
-  const Pad* pad = Find(event.which);
+void Gamepads::Impl::Button(const pads::PadEvent& event) {
+  const Pad* pad = Find(event.device);
   if (pad == nullptr || !pad->seat) return;
   const std::size_t seat = *pad->seat;
-  if (const std::optional<PadControl> dPad = DPadControl(event.button)) {
+  const bool down = event.kind == pads::EventKind::Pressed;
+  if (const std::optional<PadControl> dPad = DPadControl(event.part)) {
     if (down) {
       listener_.OnPadMoveDown(seat, *dPad, DirectionOf(*dPad));
     } else {
       listener_.OnPadMoveUp(seat, *dPad);
     }
-  } else if (down && event.button == SDL_CONTROLLER_BUTTON_START) {
+  } else if (down && event.part == pads::Part::Start) {
     listener_.OnPadButton(seat, PadButton::Start);
-  } else if (down && event.button == SDL_CONTROLLER_BUTTON_A) {
+  } else if (down && event.part == pads::Part::A) {
     listener_.OnPadButton(seat, PadButton::A);
   }
 }
 
-void Gamepads::Impl::Axis(const SDL_ControllerAxisEvent& event) {
-  Pad* pad = Find(event.which);
+void Gamepads::Impl::Axis(const pads::PadEvent& event) {
+  Pad* pad = Find(event.device);
   if (pad == nullptr) return;
-  if (event.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+  if (event.part == pads::Part::StickX) {
     pad->stickX = event.value;
-  } else if (event.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+  } else if (event.part == pads::Part::StickY) {
     pad->stickY = event.value;
   } else {
     return;
@@ -305,7 +326,7 @@ void Gamepads::Impl::Axis(const SDL_ControllerAxisEvent& event) {
   }
 }
 
-Gamepads::Impl::Pad* Gamepads::Impl::Find(SDL_JoystickID id) {
+Gamepads::Impl::Pad* Gamepads::Impl::Find(std::int32_t id) {
   const auto found = std::ranges::find_if(pads_, [id](const auto& pad) { return pad->id == id; });
   return found != pads_.end() ? found->get() : nullptr;
 }
@@ -325,7 +346,5 @@ Gamepads::Gamepads(PadListener& listener, const std::string& deviceFolder)
 Gamepads::~Gamepads() = default;
 
 void Gamepads::Update() { impl_->Update(); }
-
-std::size_t Gamepads::Seated() const { return impl_->Seated(); }
 
 }  // namespace zelkomi::platform

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/pads/StickDirection.h"
+
+class QObject;
 
 namespace zelkomi::platform {
 
@@ -29,13 +32,20 @@ class PadListener {
   virtual void OnPadGone(std::size_t seat) = 0;
 };
 
+// SDL's game-controller layer lives in a module of its own, loaded on first need: SDL's
+// library tree (sound servers, Wayland, graphics drivers) stays off the way to the window's
+// first picture. This loads it on a thread of its own; `loaded` runs afterwards on the
+// caller's thread, through its event loop, unless `context` has gone by then.
+void LoadGamepadsInBackground(QObject& context, std::function<void()> loaded);
+
 // The gamepads, through SDL's game-controller layer (its own SDL subsystem, apart from the
 // sound's). Nothing is polled: a watch on the device folder wakes it when a device comes or
 // goes, and one on each pad's device file when the pad has something to say. So with no pad
 // there is nothing to do, and with one only what it sends. SDL's virtual pads have no device
 // file: whatever changes them calls Update().
-// Needs a running Qt event loop for the watches; without SDL's game controllers it does
-// nothing and says so once on standard error.
+// Needs a running Qt event loop for the watches. Loads the module here unless it was loaded
+// before; without it, or without SDL's game controllers, it does nothing and says so once on
+// standard error.
 class Gamepads {
  public:
   explicit Gamepads(PadListener& listener, const std::string& deviceFolder = "/dev/input");
@@ -45,8 +55,6 @@ class Gamepads {
 
   // Takes in what SDL has from the pads: pads that came or went, buttons, the stick.
   void Update();
-  // How many pads have a seat.
-  std::size_t Seated() const;
 
  private:
   class Impl;

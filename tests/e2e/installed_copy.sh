@@ -47,6 +47,7 @@ done
 [[ -z $(find "$prefix/bin" -iname 'fosk.*' -o -name '*.so') ]] ||
   fail "media files or the sound module beside the installed executable"
 [[ -n $(find "$prefix" -path '*/zelkomi/libzelkomi_sound.so') ]] || fail "no sound module installed"
+[[ -n $(find "$prefix" -path '*/zelkomi/libzelkomi_pads.so') ]] || fail "no pads module installed"
 grep -qx "Exec=.*/bin/zelkomi" "$prefix/share/applications/$app_id.desktop" ||
   fail "the desktop entry does not start the executable in bin"
 

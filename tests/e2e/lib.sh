@@ -121,15 +121,15 @@ await_program_end() {
 }
 
 # A fresh program folder holding a copy of the executable (a link would make the program's
-# folder that of the build), and the sound module and the media files beside it, when the build
-# made them.
+# folder that of the build), and the game's modules and the media files beside it, when the
+# build made them.
 make_program_folder() {
   local executable=$1
   local folder
   folder=$(mktemp -d "${TMPDIR:-/tmp}/zelkomi-e2e.XXXXXX")
   cp "$executable" "$folder/zelkomi"
   local media
-  for media in libzelkomi_sound.so fosk.mid Fosk.WAV; do
+  for media in libzelkomi_sound.so libzelkomi_pads.so libzelkomi_wayland_keys.so fosk.mid Fosk.WAV; do
     [[ -f $(dirname "$executable")/$media ]] && cp "$(dirname "$executable")/$media" "$folder/"
   done
   echo "$folder"

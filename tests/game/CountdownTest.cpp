@@ -229,6 +229,53 @@ TEST_F(CountdownTest, ABlinkRunsTenTicksAndEndsVisibleAlsoWhilePaused) {
   EXPECT_TRUE(view.visible.at(Player::White));
 }
 
+// Ticks of the blink timer while it runs, with what each one shows; the timer itself stops
+// once nobody blinks.
+struct BlinkTick {
+  bool whiteShown;
+  bool blackShown;
+  bool timerOn;
+  friend bool operator==(const BlinkTick&, const BlinkTick&) = default;
+};
+
+TEST_F(CountdownTest, TheBlinkTimerRunsOnlyWhileSomeoneBlinks) {
+  StartGame();
+  EXPECT_FALSE(view.TimerOn(Timer::Blink));
+  field.Hit(Player::Black);
+  EXPECT_TRUE(view.TimerOn(Timer::Blink));
+  std::vector<BlinkTick> ticks;
+  const auto tick = [&] {
+    control.OnBlinkTick();
+    ticks.push_back({view.visible.at(Player::White), view.visible.at(Player::Black),
+                     view.TimerOn(Timer::Blink)});
+  };
+  for (int i = 0; i < 4; ++i) tick();
+  // White is hit while Black blinks: the one timer carries both blinks.
+  field.Hit(Player::White);
+  while (view.TimerOn(Timer::Blink) && ticks.size() < 20) tick();
+  constexpr bool T = true;
+  constexpr bool F = false;
+  EXPECT_EQ(ticks, (std::vector<BlinkTick>{{T, F, T}, {T, T, T}, {T, F, T}, {T, T, T},
+                                           {F, F, T}, {T, T, T}, {F, F, T}, {T, T, T},
+                                           {F, F, T}, {T, T, T}, {F, T, T}, {T, T, T},
+                                           {F, T, T}, {T, T, F}}));
+}
+
+TEST_F(CountdownTest, AStartThatCutsABlinkShortStopsTheBlinkTimer) {
+  settings.timeLimit = 2;
+  StartGame();
+  field.Hit(Player::White);
+  control.OnBlinkTick();
+  ASSERT_FALSE(view.visible.at(Player::White));
+  Tick(2);  // time up: the blink goes on after the game
+  CloseBox();
+  ASSERT_EQ(control.Control(), ControlState::Idle);
+  EXPECT_TRUE(view.TimerOn(Timer::Blink));
+  control.OnStartCommand();
+  EXPECT_FALSE(view.TimerOn(Timer::Blink));
+  EXPECT_TRUE(view.visible.at(Player::White));
+}
+
 TEST_F(CountdownTest, TimeUpIsADrawThatCountsForNobody) {
   settings.timeLimit = 2;
   StartGame();

@@ -126,7 +126,7 @@ TEST_P(BeneathTheResultBoxTest, NothingCountsWhileBlinkingGoesOn) {
     EXPECT_FALSE(view.bars.has_value());  // a blast on view still ends on time
     // Nothing but the blinking and the end of a blast: no music play or stop, no step.
     for (const std::string& entry : view.log) {
-      const bool allowed = entry == "bars off" || entry == "BlastEnd off" ||
+      const bool allowed = entry == "bars off" || entry == "BlastEnd off" || entry == "Blink off" ||
                            entry.starts_with("show ") || entry.starts_with("hide ");
       EXPECT_TRUE(allowed) << entry;
     }

@@ -106,7 +106,7 @@ TEST(MessageTest, EachMalformedKindIsRefused) {
       {"a message shown for -1 s", Join({{message, 0xff, 0xff}, Text("a")})},
       {"a message shown for 61 s", Join({{message, 61, 0}, Text("a")})},
       {"a box without its title", Join({{box}, Text("text")})},
-      {"a timer past the music watch", {timer, 3, 1}},
+      {"a timer past the blink timer", {timer, 4, 1}},
       {"a refusal of no reason", {refusal, 0, 1, 0}},
       {"an outcome of none", {set, 0}},
       {"more bytes than any message", tooBig},

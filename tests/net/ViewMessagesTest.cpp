@@ -17,7 +17,7 @@ using testsupport::RecordingView;
 
 bool IsTimerCall(const std::string& entry) {
   return entry.starts_with("Countdown ") || entry.starts_with("BlastEnd ") ||
-         entry.starts_with("MusicWatch ");
+         entry.starts_with("MusicWatch ") || entry.starts_with("Blink ");
 }
 
 std::vector<std::string> WithoutTimers(std::vector<std::string> log) {

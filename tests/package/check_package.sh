@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks a Debian package of the game: what it holds and what it asks for: the game, its
-# sound module in a folder of its own among the libraries, its media, the desktop entry, the
+# modules in a folder of their own among the libraries, its media, the desktop entry, the
 # icons, the AppStream file and the licence where the desktop and dpkg look for them; the
 # libraries found by dpkg-shlibdeps and the run-time packages by name; and the packaged game
 # runs.
@@ -78,9 +78,12 @@ for size in 16 22 24 32 48 64 128 256; do
   expected+=(".$datadir/icons/hicolor/${size}x$size/apps/zelkomi.png")
 done
 expected+=(".$datadir/icons/hicolor/scalable/apps/zelkomi.svg")
-# The sound module, in a folder of the game's own among the libraries (multiarch or not).
-module=$(grep -x "\.$prefix/lib/\(.*/\)\{0,1\}zelkomi/libzelkomi_sound\.so" <<<"$contents" || true)
-expected+=("${module:-.$prefix/lib/zelkomi/libzelkomi_sound.so}")
+# The sound, pads and Wayland keymap modules, in a folder of the game's own among the libraries
+# (multiarch or not).
+for name in sound pads wayland_keys; do
+  module=$(grep -x "\.$prefix/lib/\(.*/\)\{0,1\}zelkomi/libzelkomi_$name\.so" <<<"$contents" || true)
+  expected+=("${module:-.$prefix/lib/zelkomi/libzelkomi_$name.so}")
+done
 for path in "${expected[@]}"; do
   grep -qx -- "$path" <<<"$contents" || fail "the package lacks $path"
 done

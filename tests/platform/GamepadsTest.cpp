@@ -89,7 +89,7 @@ using Calls = std::vector<std::string>;
 TEST_F(GamepadsTest, TheFirstPadsDPadMovesSeatZeroForAsLongAsItIsHeld) {
   VirtualPad pad;
   pads.Update();
-  EXPECT_EQ(pads.Seated(), 1u);
+  EXPECT_TRUE(pad.FoundByTheGame());
   pad.Press(SDL_CONTROLLER_BUTTON_DPAD_UP);
   pad.Press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
   pads.Update();
@@ -109,7 +109,6 @@ TEST_F(GamepadsTest, TheSecondPadHasSeatOneAndAThirdWaitsForASeat) {
   VirtualPad second;
   VirtualPad third;
   pads.Update();
-  EXPECT_EQ(pads.Seated(), 2u);
   second.Press(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
   third.Press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
   pads.Update();
@@ -119,7 +118,6 @@ TEST_F(GamepadsTest, TheSecondPadHasSeatOneAndAThirdWaitsForASeat) {
   first.Unplug();
   pads.Update();
   EXPECT_EQ(listener.TakeCalls(), (Calls{"gone 0"}));
-  EXPECT_EQ(pads.Seated(), 2u);
   third.Release(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
   pads.Update();
   third.Press(SDL_CONTROLLER_BUTTON_DPAD_UP);
@@ -137,7 +135,6 @@ TEST_F(GamepadsTest, APadThatGoesAwayFreesItsSeat) {
   pads.Update();
   // SDL lets go of what the pad held before it tells of the pad's going.
   EXPECT_EQ(listener.TakeCalls(), (Calls{"up 0 DPadRight", "gone 0"}));
-  EXPECT_EQ(pads.Seated(), 0u);
   VirtualPad next;
   pads.Update();
   next.Press(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
@@ -185,12 +182,15 @@ TEST_F(GamepadsTest, APadThatComesIsFoundWhenTheDeviceFolderChanges) {
   // Nothing polls: without a change in the folder the pad is not looked for.
   const QDeadlineTimer quiet(300);
   while (!quiet.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-  EXPECT_EQ(pads.Seated(), 0u);
+  EXPECT_FALSE(pad.FoundByTheGame());
 
   QFile device(folder.filePath(QStringLiteral("event7")));
   ASSERT_TRUE(device.open(QIODevice::WriteOnly));
   device.close();
-  EXPECT_TRUE(ProcessEventsUntil([&] { return pads.Seated() == 1; }));
+  EXPECT_TRUE(ProcessEventsUntil([&] { return pad.FoundByTheGame(); }));
+  pad.Press(SDL_CONTROLLER_BUTTON_DPAD_UP);
+  pads.Update();
+  EXPECT_EQ(listener.calls, Calls{"down 0 DPadUp Up"});
 }
 
 TEST_F(GamepadsTest, APadThatGoesIsLetGoWhenTheDeviceFolderChanges) {

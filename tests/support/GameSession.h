@@ -75,7 +75,10 @@ class GameSession {
                   " countdown ticks, with a time limit of " + std::to_string(timeLimit_));
         }
         return;
-      case Event::BlinkTick: control_.OnBlinkTick(); break;
+      case Event::BlinkTick:
+        if (!view_.TimerOn(game::Timer::Blink)) return;
+        control_.OnBlinkTick();
+        break;
       case Event::BlastEndTick:
         if (!view_.TimerOn(game::Timer::BlastEnd)) return;
         control_.OnBlastEndTick();
@@ -205,6 +208,12 @@ class GameSession {
     for (const game::Cell cell : {state.players[game::Player::White].cell,
                                   state.players[game::Player::Black].cell, state.charge}) {
       if (!game::IsInsideField(cell.x, cell.y)) Problem("a piece off the field");
+    }
+    const bool blinking = state.players[game::Player::White].blink != 0 ||
+                          state.players[game::Player::Black].blink != 0;
+    if (blinking != view_.TimerOn(game::Timer::Blink)) {
+      Problem(blinking ? "a player blinks with the blink timer off"
+                       : "the blink timer runs while nobody blinks");
     }
     // Beneath an open box the game shows its result; once the box has closed it is idle.
     if (view_.boxOpen && control_.Control() != game::ControlState::ResultOnShow) {

@@ -126,6 +126,7 @@ class RecordingView : public game::GameView {
       case game::Timer::Countdown: return "Countdown";
       case game::Timer::BlastEnd: return "BlastEnd";
       case game::Timer::MusicWatch: return "MusicWatch";
+      case game::Timer::Blink: return "Blink";
     }
     return "?";
   }

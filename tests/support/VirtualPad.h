@@ -36,6 +36,9 @@ class VirtualPad {
     SDL_JoystickSetVirtualAxis(joystick_, SDL_CONTROLLER_AXIS_LEFTY, y);
   }
 
+  // Whether the game has opened the pad as a game controller: it has found it.
+  bool FoundByTheGame() const { return SDL_GameControllerFromInstanceID(id_) != nullptr; }
+
   void Unplug() {
     if (joystick_ == nullptr) return;
     SDL_JoystickClose(joystick_);

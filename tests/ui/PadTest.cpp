@@ -1,8 +1,10 @@
 // Gamepads drive the players through the real window, as SDL's virtual pads: the first pad
 // White, the second Black. The repeats run on the test's clock, tick by tick.
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <memory>
 
+#include "tests/support/EventLoop.h"
 #include "tests/support/VirtualPad.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tests/ui/WindowFixture.h"
@@ -143,6 +145,19 @@ TEST_F(PadTest, AAnswersTheResultBoxLikeEnter) {
   EXPECT_TRUE(ProcessEventsUntil([&] { return QApplication::activeModalWidget() == nullptr; }));
   EXPECT_EQ(control.Control(), game::ControlState::Idle);
   EXPECT_EQ(settings_.whiteWins, 1);
+}
+
+// The window shows itself and runs without the pads: SDL's game controllers come up only once
+// the pads are started (after the first picture), their library loaded on a thread meanwhile.
+class PadStartTest : public WindowFixture {};
+
+TEST_F(PadStartTest, ThePadsComeUpOnlyWhenStarted) {
+  ASSERT_TRUE(ShowActive(*window_));
+  for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+  window_->Input().StartPads();
+  EXPECT_TRUE(testsupport::ProcessEventsUntil(
+      [] { return SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0; }));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <vector>
 
 #include "tests/ui/WindowFixture.h"
 #include "ui/ObjectNames.h"
@@ -28,7 +29,7 @@ TEST_P(TimerStartTest, IntervalAndStartState) {
 INSTANTIATE_TEST_SUITE_P(Timers, TimerStartTest,
                          ::testing::Values(TimerCase{"Timer1", 1000, false},
                                            TimerCase{"TimerFosk", 1200, false},
-                                           TimerCase{"TimerBlink", 200, true}),
+                                           TimerCase{"TimerBlink", 200, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class TimerTest : public WindowFixture {};
@@ -70,7 +71,8 @@ TEST_P(TimerSwitchTest, EnablingARunningTimerKeepsItsCount) {
 
 INSTANTIATE_TEST_SUITE_P(Timers, TimerSwitchTest,
                          ::testing::Values(SwitchCase{game::Timer::Countdown, "Timer1"},
-                                           SwitchCase{game::Timer::BlastEnd, "TimerFosk"}),
+                                           SwitchCase{game::Timer::BlastEnd, "TimerFosk"},
+                                           SwitchCase{game::Timer::Blink, "TimerBlink"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TimerTest, GameSwitchesTheCountdown) {
@@ -78,6 +80,28 @@ TEST_F(TimerTest, GameSwitchesTheCountdown) {
   EXPECT_TRUE(window_->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
   window_->Control().OnStartCommand();  // pause
   EXPECT_FALSE(window_->findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+}
+
+TEST_F(TimerTest, TheBlinkTimerRunsWhileAHitPlayerBlinksAndRestsOtherwise) {
+  const auto* blink = window_->findChild<QTimer*>(QStringLiteral("TimerBlink"));
+  game::GameControl& control = window_->Control();
+  control.OnStartCommand();
+  EXPECT_FALSE(blink->isActive());
+  // White walks into the charge's row, and the next blast hits him.
+  for (int step = 0; step < 4; ++step) {
+    control.OnMove(game::MoveSource::Keyboard, game::Player::White, game::Facing::Down);
+  }
+  for (int second = 0; second < 10 && !blink->isActive(); ++second) control.OnCountdownTick();
+  ASSERT_TRUE(blink->isActive());
+  std::vector<bool> shown;
+  for (int tick = 0; tick < 10; ++tick) {
+    ASSERT_TRUE(blink->isActive());
+    control.OnBlinkTick();
+    shown.push_back(window_->Field().IsPictureVisible(game::Picture::White));
+  }
+  EXPECT_EQ(shown, (std::vector<bool>{false, true, false, true, false, true, false, true, false,
+                                      true}));
+  EXPECT_FALSE(blink->isActive());
 }
 
 // The music watch waits for the end of a tune that plays; with no music in the folder there

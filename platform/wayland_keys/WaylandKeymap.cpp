@@ -1,4 +1,4 @@
-#include "platform/keys/WaylandKeymap.h"
+#include "platform/wayland_keys/WaylandKeymap.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
