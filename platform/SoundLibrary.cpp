@@ -4,6 +4,7 @@
 
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -21,6 +22,7 @@ struct Loader {
   std::condition_variable finished;
   Phase phase = Phase::Idle;
   std::vector<sound::Preset> presets;  // for the synthesiser the held-back work loads
+  std::vector<std::function<void()>> afterStart;
   StartedSound sound;
 };
 
@@ -79,17 +81,15 @@ StartedSound Start(const std::vector<sound::Preset>& presets) {
 }
 
 void Finish(Loader& loader, StartedSound sound) {
-  const std::lock_guard lock(loader.lock);
-  loader.sound = sound;
-  loader.phase = Phase::Finished;
-  loader.finished.notify_all();
-}
-
-// The module once the sound is ready, without starting or waiting for anything.
-const sound::ModuleApi* ModuleIfReady() {
-  Loader& loader = TheLoader();
-  const std::lock_guard lock(loader.lock);
-  return loader.phase == Phase::Finished ? loader.sound.module : nullptr;
+  std::vector<std::function<void()>> afterStart;
+  {
+    const std::lock_guard lock(loader.lock);
+    loader.sound = sound;
+    loader.phase = Phase::Finished;
+    afterStart.swap(loader.afterStart);
+    loader.finished.notify_all();
+  }
+  for (const auto& work : afterStart) work();
 }
 
 }  // namespace
@@ -118,6 +118,18 @@ void BeginDeferredSound() {
   std::thread([&loader, presets] { Finish(loader, Start(presets)); }).detach();
 }
 
+void WhenSoundStarts(std::function<void()> work) {
+  Loader& loader = TheLoader();
+  {
+    const std::lock_guard lock(loader.lock);
+    if (loader.phase == Phase::Deferred || loader.phase == Phase::Running) {
+      loader.afterStart.push_back(std::move(work));
+      return;
+    }
+  }
+  work();
+}
+
 bool SoundWorkPending() {
   Loader& loader = TheLoader();
   const std::lock_guard lock(loader.lock);
@@ -137,21 +149,6 @@ StartedSound Sound() {
   }
   loader.finished.wait(lock, [&] { return loader.phase == Phase::Finished; });
   return loader.sound;
-}
-
-std::uint64_t MixedFrames() {
-  const sound::ModuleApi* module = ModuleIfReady();
-  return module != nullptr ? module->mixedFrames() : 0;
-}
-
-bool AudioOutputOpen() {
-  const sound::ModuleApi* module = ModuleIfReady();
-  return module != nullptr && module->outputOpen();
-}
-
-int BlastsSounding() {
-  const sound::ModuleApi* module = ModuleIfReady();
-  return module != nullptr ? module->soundsPlaying() : 0;
 }
 
 }  // namespace zelkomi::platform

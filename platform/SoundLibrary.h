@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "platform/SoundModuleApi.h"
@@ -21,6 +22,10 @@ void BeginDeferredSound();
 // Whether the work is held back or under way on that thread.
 bool SoundWorkPending();
 
+// Runs `work` once the sound has started: at once unless the start is held back or under way,
+// else on the thread that finishes it, so the caller never waits for it.
+void WhenSoundStarts(std::function<void()> work);
+
 struct StartedSound {
   const sound::ModuleApi* module = nullptr;  // set only when the sound is ready
   sound::StartResult result = sound::StartResult::NoAudioDevice;
@@ -28,12 +33,5 @@ struct StartedSound {
 // The module, started: done here by the first call, unless held-back work runs elsewhere,
 // which it waits for. What is missing has been said on stderr.
 StartedSound Sound();
-
-// Frames the mixer has put out so far; 0 before the sound has started.
-std::uint64_t MixedFrames();
-// Whether the audio device is open now; it is only while the tune plays or a blast sounds.
-bool AudioOutputOpen();
-// Blasts sounding at this moment.
-int BlastsSounding();
 
 }  // namespace zelkomi::platform

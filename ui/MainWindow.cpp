@@ -99,6 +99,7 @@ MainWindow::MainWindow(settings::SettingsRecord& settings, std::string mediaFold
               [this] { return isActiveWindow() && QApplication::activePopupWidget() == nullptr; }});
 
   music_.Open(mediaFolder_ + std::string(platform::kMusicFileName), platform::kMusicAlias);
+  platform::PrepareBlastSound(mediaFolder_ + std::string(platform::kBlastFileName));
   control_->OnLoad();
 
   qApp->installEventFilter(this);

@@ -3,6 +3,7 @@
 #include <SDL_mixer.h>
 #include <fluidsynth.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <map>
@@ -27,7 +28,10 @@ constexpr float kGain = 1.2f;
 // kept ready in memory.
 constexpr int kVoices = 96;
 constexpr int kBytesPerFrame = 4;
-// The reverb's and the chorus's ringing dies away within a second.
+// A stop fades the tune out over about 6 ms instead of cutting it mid-wave.
+constexpr int kFadeFrames = 256;
+// The reverb's and the chorus's ringing dies away within a second; without voices FluidSynth
+// renders that second in a couple of milliseconds.
 constexpr int kDrainFrames = 1024;
 
 struct Synthesiser {
@@ -39,7 +43,8 @@ struct Synthesiser {
   int nextTune = 0;
   fluid_player_t* player = nullptr;
   int playing = -1;
-  std::atomic<bool> sounding{false};
+  std::atomic<bool> sounding{false};  // also while a stopped tune fades out
+  int fadeLeft = 0;                   // frames of the fade still to render
   std::optional<std::uint64_t> firstFrame;  // the mixer's count at the tune's first frame
   std::vector<std::string> soundFonts;      // the paths, as chosen when the synthesiser was made
   std::set<Preset> presets;                 // what the tunes play, loaded from them
@@ -86,6 +91,18 @@ bool LoadSoundFonts(Synthesiser& s) {
     if (id != FLUID_FAILED) s.loadedSoundFonts.push_back(id);
   }
   return !s.loadedSoundFonts.empty();
+}
+
+// With the lock held. Nothing sounds on: the voices go, and the reverb and the chorus still
+// ring with what was cut. They ring out here, unheard, so none of it sounds (and clicks) at
+// the next start (FluidSynth has no call that empties them).
+void Silence(Synthesiser& s) {
+  s.fadeLeft = 0;
+  fluid_synth_all_sounds_off(s.synth, -1);
+  std::array<std::int16_t, 2 * kDrainFrames> scratch{};
+  for (int rendered = 0; rendered < kFrameRate; rendered += kDrainFrames) {
+    fluid_synth_write_s16(s.synth, kDrainFrames, scratch.data(), 0, 2, scratch.data(), 1, 2);
+  }
 }
 
 // With the lock held. The player goes; its notes are let go, so they fade as at a note's end.
@@ -135,6 +152,7 @@ bool PlayTune(int tune) {
   const std::lock_guard lock(s.lock);
   const auto found = s.tunes.find(tune);
   if (found == s.tunes.end()) return false;
+  if (s.fadeLeft > 0) Silence(s);  // a stop's fade that has not ended: cut short
   DropPlayer(s);
   // A fresh player starts at the tune's first tick, whatever the last one had reached.
   s.player = new_fluid_player(s.synth);
@@ -155,15 +173,16 @@ void StopTune(int tune) {
   Synthesiser& s = TheSynthesiser();
   const std::lock_guard lock(s.lock);
   if (s.playing != tune) return;
+  const bool audible = s.sounding && fluid_player_get_status(s.player) == FLUID_PLAYER_PLAYING;
   DropPlayer(s);
-  // Cut off at once, as the mixer always cut its music off. The reverb and the chorus still
-  // ring with what was cut: they ring out here, unheard, so none of it sounds (and clicks) at
-  // the next start.
-  fluid_synth_all_sounds_off(s.synth, -1);
-  std::array<std::int16_t, 2 * kDrainFrames> scratch{};
-  for (int rendered = 0; rendered < kFrameRate; rendered += kDrainFrames) {
-    fluid_synth_write_s16(s.synth, kDrainFrames, scratch.data(), 0, 2, scratch.data(), 1, 2);
+  if (!audible) {
+    Silence(s);
+    return;
   }
+  // The audio thread fades what sounds now and then silences the synthesiser: the stop itself
+  // costs the caller nothing.
+  s.fadeLeft = kFadeFrames;
+  s.sounding = true;
 }
 
 TuneProgress ProgressOf(int tune) {
@@ -175,9 +194,36 @@ TuneProgress ProgressOf(int tune) {
           .frames = s.firstFrame ? MixedFrames() - *s.firstFrame : 0};
 }
 
+namespace {
+
+// With the lock held, on the audio thread: the last frames of a stopped tune, falling to
+// silence; the rest of the buffer stays silent.
+void RenderFade(Synthesiser& s, std::uint8_t* stream, int bytes) {
+  const int frames = std::min(bytes / kBytesPerFrame, s.fadeLeft);
+  fluid_synth_write_s16(s.synth, frames, stream, 0, 2, stream, 1, 2);
+  auto* samples = reinterpret_cast<std::int16_t*>(stream);
+  for (int frame = 0; frame < frames; ++frame) {
+    const float gain = static_cast<float>(s.fadeLeft - frame - 1) / kFadeFrames;
+    for (int channel = 0; channel < 2; ++channel) {
+      std::int16_t& sample = samples[2 * frame + channel];
+      sample = static_cast<std::int16_t>(static_cast<float>(sample) * gain);
+    }
+  }
+  s.fadeLeft -= frames;
+  if (s.fadeLeft > 0) return;
+  Silence(s);
+  s.sounding = false;
+}
+
+}  // namespace
+
 void RenderTune(std::uint8_t* stream, int bytes) {
   Synthesiser& s = TheSynthesiser();
   const std::lock_guard lock(s.lock);
+  if (s.fadeLeft > 0) {
+    RenderFade(s, stream, bytes);
+    return;
+  }
   if (s.player == nullptr || !s.sounding) return;
   // Like SDL_mixer's decoder: the music lasts while FluidSynth's player plays, its last
   // notes fading out in the seconds after the last event.

@@ -76,7 +76,7 @@ TEST_F(BlastSoundTest, BrokenFileIsSilentUntilItIsReplaced) {
 TEST_F(BlastSoundTest, TheDeviceOpensForABlastAndShutsAfterIt) {
   ASSERT_TRUE(WaitUntil([] { return !AudioOutputOpen(); }));
   PlayBlastSound(Utf8(blast_));
-  EXPECT_TRUE(AudioOutputOpen());
+  EXPECT_TRUE(WaitUntil([] { return AudioOutputOpen(); }));  // opened off this thread
   EXPECT_TRUE(WaitUntil([] { return !AudioOutputOpen(); }));
   EXPECT_EQ(Sounding(), 0);
   PlayBlastSound(Utf8(blast_));  // and opens again for the next one

@@ -220,5 +220,54 @@ TEST(RenderingTest, AReplayAfterTheDeviceShutLosesNothingOfItsStart) {
   }
 }
 
+// Frames from `from` to `to` as one span of both channels.
+std::span<const std::int16_t> FramesOf(const Samples& samples, std::size_t from, std::size_t to) {
+  return std::span(samples).subspan(2 * from, 2 * (to - from));
+}
+
+int Peak(std::span<const std::int16_t> samples) {
+  int peak = 0;
+  for (const std::int16_t sample : samples) peak = std::max(peak, std::abs(int{sample}));
+  return peak;
+}
+
+// A stop in the middle of the tune fades it out within a few milliseconds instead of cutting it
+// off mid-wave (a step of thousands, a click): the last frames before the silence fall towards
+// nothing, and the silence begins right after the stop.
+TEST(RenderingTest, AStopFadesTheTuneOutWithinAFewMilliseconds) {
+  TempFolder folder;
+  MusicDevice().Open(Utf8(MediaFolder() / kMusicFileName), kMusicAlias);
+  WriteDeviceInto(folder.Path() / "stop.raw");
+  const std::uint64_t before = MixedFrames();
+  MusicDevice().PlayFromStart(kMusicAlias);
+  ASSERT_TRUE(WaitUntil([&] { return MixedFrames() - before >= Frames(2.0); }, 60s));
+  const std::uint64_t mixedAtStop = MixedFrames() - before;
+  MusicDevice().Stop(kMusicAlias);
+  ASSERT_TRUE(WaitUntil([] { return !AudioOutputOpen(); }, 60s));
+  const std::uint64_t mixed = MixedFrames() - before;
+  MusicDevice().Close(kMusicAlias);
+
+  const Samples samples = ReadSamples(folder.Path() / "stop.raw");
+  const std::size_t frames = samples.size() / 2;
+  ASSERT_GE(frames, mixed);
+  const std::size_t stop = frames - mixed + mixedAtStop;  // the stop's frame in the file
+  const auto heard = Heard(samples);
+  ASSERT_FALSE(heard.empty());
+  const std::size_t end = static_cast<std::size_t>(heard.data() - samples.data() + heard.size()) / 2;
+  // The stop comes into the buffer after the one being mixed, then the fade: about 6 ms.
+  constexpr std::size_t kBufferFrames = 1024;
+  const std::size_t fade = Frames(0.006);
+  EXPECT_GE(end, stop);
+  EXPECT_LE(end, stop + 2 * kBufferFrames + fade + 1) << "frames after the stop";
+  ASSERT_GE(end, fade + Frames(0.02));
+  // The millisecond before the silence at most a third of what sounded in the 20 ms before the
+  // fade, and the very last frame close to nothing.
+  const int tune = Peak(FramesOf(samples, end - fade - Frames(0.02), end - fade));
+  const int last = Peak(FramesOf(samples, end - Frames(0.001), end));
+  EXPECT_GT(tune, 1000) << "the tune was to sound at the stop";
+  EXPECT_LT(last, tune / 3) << "peak of the tune " << tune << ", of the last millisecond " << last;
+  EXPECT_LT(Peak(FramesOf(samples, end - 1, end)), 328) << "a step into the silence";
+}
+
 }  // namespace
 }  // namespace zelkomi::platform
