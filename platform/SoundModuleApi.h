@@ -15,7 +15,7 @@ inline constexpr int kModuleApiVersion = 1;
 // Sample frames a second of the output, the synthesiser and every count of frames.
 inline constexpr int kFrameRate = 44100;
 // Frames the mixer puts out at a time: its count of frames moves in these steps.
-inline constexpr int kBufferFrames = 1024;
+inline constexpr int kBufferFrames = 384;
 
 enum class StartResult : int { Ready, NoAudioDevice, NoSoundFont };
 

@@ -33,6 +33,10 @@ constexpr int kFadeFrames = 256;
 // The reverb's and the chorus's ringing dies away within a second; without voices FluidSynth
 // renders that second in a couple of milliseconds.
 constexpr int kDrainFrames = 1024;
+// FluidSynth's player takes its next events at each call that renders, so the tune is rendered
+// in pieces of this many frames whatever the device's buffer: its notes fall on the very frames
+// SDL_mixer's decoder gave them.
+constexpr int kPieceFrames = 1024;
 
 struct Synthesiser {
   // The audio thread renders under it.
@@ -45,6 +49,9 @@ struct Synthesiser {
   int playing = -1;
   std::atomic<bool> sounding{false};  // also while a stopped tune fades out
   int fadeLeft = 0;                   // frames of the fade still to render
+  // The piece rendered last and how much of it the device has taken.
+  std::array<std::int16_t, 2 * kPieceFrames> piece{};
+  int pieceTaken = kPieceFrames;
   std::optional<std::uint64_t> firstFrame;  // the mixer's count at the tune's first frame
   std::vector<std::string> soundFonts;      // the paths, as chosen when the synthesiser was made
   std::set<Preset> presets;                 // what the tunes play, loaded from them
@@ -98,6 +105,7 @@ bool LoadSoundFonts(Synthesiser& s) {
 // the next start (FluidSynth has no call that empties them).
 void Silence(Synthesiser& s) {
   s.fadeLeft = 0;
+  s.pieceTaken = kPieceFrames;
   fluid_synth_all_sounds_off(s.synth, -1);
   std::array<std::int16_t, 2 * kDrainFrames> scratch{};
   for (int rendered = 0; rendered < kFrameRate; rendered += kDrainFrames) {
@@ -164,6 +172,7 @@ bool PlayTune(int tune) {
   fluid_player_set_loop(s.player, 1);  // once through
   fluid_player_play(s.player);
   s.playing = tune;
+  s.pieceTaken = kPieceFrames;
   s.firstFrame.reset();
   s.sounding = true;
   return true;
@@ -196,20 +205,38 @@ TuneProgress ProgressOf(int tune) {
 
 namespace {
 
+// With the lock held, on the audio thread: the tune's next frames into the buffer, a piece
+// rendered whenever the last one is used up, as long as `more` allows a new one. The frames
+// written; the rest of the buffer stays silent.
+template <typename More>
+int TakeFrames(Synthesiser& s, std::int16_t* into, int frames, More&& more) {
+  int written = 0;
+  while (written < frames) {
+    if (s.pieceTaken == kPieceFrames) {
+      if (!more()) break;
+      fluid_synth_write_s16(s.synth, kPieceFrames, s.piece.data(), 0, 2, s.piece.data(), 1, 2);
+      s.pieceTaken = 0;
+    }
+    const int take = std::min(frames - written, kPieceFrames - s.pieceTaken);
+    std::copy_n(s.piece.data() + 2 * s.pieceTaken, 2 * take, into + 2 * written);
+    s.pieceTaken += take;
+    written += take;
+  }
+  return written;
+}
+
 // With the lock held, on the audio thread: the last frames of a stopped tune, falling to
 // silence; the rest of the buffer stays silent.
-void RenderFade(Synthesiser& s, std::uint8_t* stream, int bytes) {
-  const int frames = std::min(bytes / kBytesPerFrame, s.fadeLeft);
-  fluid_synth_write_s16(s.synth, frames, stream, 0, 2, stream, 1, 2);
-  auto* samples = reinterpret_cast<std::int16_t*>(stream);
-  for (int frame = 0; frame < frames; ++frame) {
+void RenderFade(Synthesiser& s, std::int16_t* samples, int frames) {
+  const int faded = TakeFrames(s, samples, std::min(frames, s.fadeLeft), [] { return true; });
+  for (int frame = 0; frame < faded; ++frame) {
     const float gain = static_cast<float>(s.fadeLeft - frame - 1) / kFadeFrames;
     for (int channel = 0; channel < 2; ++channel) {
       std::int16_t& sample = samples[2 * frame + channel];
       sample = static_cast<std::int16_t>(static_cast<float>(sample) * gain);
     }
   }
-  s.fadeLeft -= frames;
+  s.fadeLeft -= faded;
   if (s.fadeLeft > 0) return;
   Silence(s);
   s.sounding = false;
@@ -220,19 +247,21 @@ void RenderFade(Synthesiser& s, std::uint8_t* stream, int bytes) {
 void RenderTune(std::uint8_t* stream, int bytes) {
   Synthesiser& s = TheSynthesiser();
   const std::lock_guard lock(s.lock);
+  auto* samples = reinterpret_cast<std::int16_t*>(stream);
+  const int frames = bytes / kBytesPerFrame;
   if (s.fadeLeft > 0) {
-    RenderFade(s, stream, bytes);
+    RenderFade(s, samples, frames);
     return;
   }
   if (s.player == nullptr || !s.sounding) return;
+  if (!s.firstFrame) s.firstFrame = MixedFrames();
   // Like SDL_mixer's decoder: the music lasts while FluidSynth's player plays, its last
   // notes fading out in the seconds after the last event.
-  if (fluid_player_get_status(s.player) != FLUID_PLAYER_PLAYING) {
+  TakeFrames(s, samples, frames, [&] {
+    if (fluid_player_get_status(s.player) == FLUID_PLAYER_PLAYING) return true;
     s.sounding = false;
-    return;
-  }
-  if (!s.firstFrame) s.firstFrame = MixedFrames();
-  fluid_synth_write_s16(s.synth, bytes / kBytesPerFrame, stream, 0, 2, stream, 1, 2);
+    return false;
+  });
 }
 
 bool TuneSounding() { return TheSynthesiser().sounding; }
