@@ -113,9 +113,10 @@ double Largest(const std::vector<double>& values) {
 }
 
 void Report(const char* what, const std::vector<double>& onsets, const std::vector<double>& calls) {
-  std::printf("%-28s blasts %2zu  heard after the call: median %6.1f ms, max %6.1f ms;"
-              "  the call: median %5.2f ms, max %5.2f ms\n",
-              what, onsets.size(), Median(onsets), Largest(onsets), Median(calls), Largest(calls));
+  std::printf(
+      "%-28s blasts %2zu  heard after the call: median %6.1f ms, max %6.1f ms;"
+      "  the call: median %5.2f ms, max %5.2f ms\n",
+      what, onsets.size(), Median(onsets), Largest(onsets), Median(calls), Largest(calls));
 }
 
 }  // namespace

@@ -70,11 +70,11 @@ int main(int argc, char** argv) {
   // The sound starts first (the libraries, the device's probe), then the count runs over the
   // synthesiser's load alone.
   zelkomi::platform::Sound();
-  const std::size_t heldBefore = mallinfo2().uordblks;
+  const std::size_t heldBefore = mallinfo2().uordblks + mallinfo2().hblkhd;
   counting = true;
   music.Open(tune, kMusicAlias);
   counting = false;
-  const std::size_t heldAfter = mallinfo2().uordblks;
+  const std::size_t heldAfter = mallinfo2().uordblks + mallinfo2().hblkhd;
   std::printf("synthesiser load: %.2f MB allocated in %llu blocks, %.2f MB held after\n",
               static_cast<double>(bytes.load()) / 1e6,
               static_cast<unsigned long long>(blocks.load()),

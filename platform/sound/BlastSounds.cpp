@@ -42,8 +42,8 @@ std::unique_ptr<const Samples> Decode(const std::uint8_t* bytes, std::size_t siz
   SDL_AudioSpec spec{};
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes, static_cast<int>(size)), 1, &spec, &data,
-                     &length) == nullptr) {
+  if (SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes, static_cast<int>(size)), 1, &spec, &data, &length) ==
+      nullptr) {
     return nullptr;
   }
   SDL_AudioCVT conversion{};
@@ -59,9 +59,8 @@ std::unique_ptr<const Samples> Decode(const std::uint8_t* bytes, std::size_t siz
   conversion.buf = work.data();
   conversion.len = static_cast<int>(length);
   if (conversion.needed != 0 && SDL_ConvertAudio(&conversion) != 0) return nullptr;
-  const auto converted = conversion.needed != 0
-                             ? static_cast<std::size_t>(conversion.len_cvt)
-                             : static_cast<std::size_t>(length);
+  const auto converted = conversion.needed != 0 ? static_cast<std::size_t>(conversion.len_cvt)
+                                                : static_cast<std::size_t>(length);
   auto samples = std::make_unique<Samples>(converted / 4 * 2);
   std::memcpy(samples->data(), work.data(), samples->size() * sizeof(std::int16_t));
   return samples;
@@ -114,7 +113,8 @@ void MixSoundsInto(std::uint8_t* stream, int bytes) {
     for (std::size_t i = 0; i < take; ++i) sum[i] += (*voice.samples)[voice.at + i];
     voice.at += take;
   }
-  std::erase_if(blasts.voices, [](const Voice& voice) { return voice.at >= voice.samples->size(); });
+  std::erase_if(blasts.voices,
+                [](const Voice& voice) { return voice.at >= voice.samples->size(); });
   blasts.limiter.Apply(sum, out, blasts.scratch);
 }
 

@@ -5,8 +5,9 @@
 
 // The one audio output of the process. It is open only while something sounds: playing the
 // tune or a sound opens it (off the caller's thread), and it shuts itself once half a second
-// of frames has gone out in silence, so nothing runs while nothing sounds. Mixed at a fixed 44.1 kHz, 16-bit stereo
-// (SDL converts when the hardware wants otherwise), so the synthesiser's rate never changes.
+// of frames has gone out in silence, so nothing runs while nothing sounds. Mixed at a fixed 44.1
+// kHz, 16-bit stereo (SDL converts when the hardware wants otherwise), so the synthesiser's rate
+// never changes.
 namespace zelkomi::platform::sound {
 
 // What the device plays: the tune and the blasts over it.

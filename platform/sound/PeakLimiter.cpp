@@ -23,9 +23,9 @@ void PeakLimiter::Apply(std::span<const std::int32_t> sum, std::span<std::int16_
   float next = 1.0f;
   for (std::size_t i = frames; i-- > 0;) {
     const std::int32_t peak = std::max(std::abs(sum[2 * i]), std::abs(sum[2 * i + 1]));
-    const float own = peak > kLimiterCeiling ? static_cast<float>(kLimiterCeiling) /
-                                                   static_cast<float>(peak)
-                                             : 1.0f;
+    const float own = peak > kLimiterCeiling
+                          ? static_cast<float>(kLimiterCeiling) / static_cast<float>(peak)
+                          : 1.0f;
     next = std::min(own, next + kAttackPerFrame);
     allowed[i] = next;
   }
@@ -33,9 +33,8 @@ void PeakLimiter::Apply(std::span<const std::int32_t> sum, std::span<std::int16_
     gain_ = std::min(allowed[i], gain_ + kReleasePerFrame);
     for (std::size_t channel = 0; channel < 2; ++channel) {
       const std::int32_t sample = sum[2 * i + channel];
-      const auto scaled = gain_ >= 1.0f ? sample
-                                        : static_cast<std::int32_t>(static_cast<float>(sample) *
-                                                                    gain_);
+      const auto scaled =
+          gain_ >= 1.0f ? sample : static_cast<std::int32_t>(static_cast<float>(sample) * gain_);
       out[2 * i + channel] =
           static_cast<std::int16_t>(std::clamp(scaled, -kLimiterCeiling, kLimiterCeiling));
     }

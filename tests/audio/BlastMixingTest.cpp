@@ -39,8 +39,8 @@ class Recording {
   // The mixer's frames since the recording began.
   std::int64_t Mixed() const { return static_cast<std::int64_t>(MixedFrames() - before_); }
   void WaitForMixed(double seconds) const {
-    ASSERT_TRUE(WaitUntil([&] { return Mixed() >= static_cast<std::int64_t>(Frames(seconds)); },
-                          120s));
+    ASSERT_TRUE(
+        WaitUntil([&] { return Mixed() >= static_cast<std::int64_t>(Frames(seconds)); }, 120s));
   }
   // Waits for the device to shut and reads what it wrote.
   void Finish() {
@@ -162,7 +162,7 @@ TEST_F(BlastMixingTest, AGameOfBlastsOverTheTuneNeverReachesFullScale) {
   for (const std::int64_t mixed : blasts) {
     const std::int64_t at = recording.FileFrame(mixed);
     const double tune = Rms(recording.Stretch(at - static_cast<std::int64_t>(Frames(0.3)),
-                                             static_cast<std::int64_t>(Frames(0.3))));
+                                              static_cast<std::int64_t>(Frames(0.3))));
     const auto blast = recording.Stretch(at, static_cast<std::int64_t>(Frames(0.2)));
     EXPECT_GT(tune, 300) << "the tune was to sound before the blast at frame " << at;
     EXPECT_GT(Rms(blast), 2.5 * tune) << "the blast at frame " << at;
@@ -187,7 +187,8 @@ TEST_P(BlastAsTheDeviceShutsTest, PlaysWhole) {
   ASSERT_TRUE(WaitUntil([] { return BlastsSounding() == 0; }, 60s));
   const std::int64_t ended = recording.Mixed();
   // The device shuts after half a second of silence.
-  const std::int64_t due = ended + static_cast<std::int64_t>(Frames(0.5)) + GetParam() * kBufferFrames;
+  const std::int64_t due =
+      ended + static_cast<std::int64_t>(Frames(0.5)) + GetParam() * kBufferFrames;
   WaitUntil([&] { return recording.Mixed() >= due || !AudioOutputOpen(); }, 60s);
   PlayBlastSound(blast_);
   recording.Finish();
@@ -199,8 +200,7 @@ TEST_P(BlastAsTheDeviceShutsTest, PlaysWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BuffersFromTheShutting, BlastAsTheDeviceShutsTest,
-                         ::testing::Values(-2, -1, 0, 1),
-                         [](const auto& info) {
+                         ::testing::Values(-2, -1, 0, 1), [](const auto& info) {
                            return info.param < 0 ? "Before" + std::to_string(-info.param)
                                                  : "After" + std::to_string(info.param);
                          });
