@@ -91,8 +91,8 @@ void PlayBlastSound(const std::string& path) {
 }
 
 void PrepareBlastSound(const std::string& path) {
-  WhenSoundStarts([path] {
-    if (const sound::ModuleApi* module = Sound().module) DecodedSound(*module, path);
+  WhenSoundStarts([path](const StartedSound& sound) {
+    if (sound.module != nullptr) DecodedSound(*sound.module, path);
   });
 }
 

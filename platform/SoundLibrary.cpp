@@ -22,7 +22,7 @@ struct Loader {
   std::condition_variable finished;
   Phase phase = Phase::Idle;
   std::vector<sound::Preset> presets;  // for the synthesiser the held-back work loads
-  std::vector<std::function<void()>> afterStart;
+  std::vector<std::function<void(const StartedSound&)>> afterStart;
   StartedSound sound;
 };
 
@@ -80,16 +80,23 @@ StartedSound Start(const std::vector<sound::Preset>& presets) {
   return sound;
 }
 
+// The work waiting for the start runs first, with the started sound, so whoever waits for the
+// sound finds it done too.
 void Finish(Loader& loader, StartedSound sound) {
-  std::vector<std::function<void()>> afterStart;
-  {
-    const std::lock_guard lock(loader.lock);
-    loader.sound = sound;
-    loader.phase = Phase::Finished;
-    afterStart.swap(loader.afterStart);
-    loader.finished.notify_all();
+  for (;;) {
+    std::vector<std::function<void(const StartedSound&)>> afterStart;
+    {
+      const std::lock_guard lock(loader.lock);
+      if (loader.afterStart.empty()) {
+        loader.sound = sound;
+        loader.phase = Phase::Finished;
+        loader.finished.notify_all();
+        return;
+      }
+      afterStart.swap(loader.afterStart);
+    }
+    for (const auto& work : afterStart) work(sound);
   }
-  for (const auto& work : afterStart) work();
 }
 
 }  // namespace
@@ -118,7 +125,7 @@ void BeginDeferredSound() {
   std::thread([&loader, presets] { Finish(loader, Start(presets)); }).detach();
 }
 
-void WhenSoundStarts(std::function<void()> work) {
+void WhenSoundStarts(std::function<void(const StartedSound&)> work) {
   Loader& loader = TheLoader();
   {
     const std::lock_guard lock(loader.lock);
@@ -127,7 +134,7 @@ void WhenSoundStarts(std::function<void()> work) {
       return;
     }
   }
-  work();
+  work(Sound());
 }
 
 bool SoundWorkPending() {

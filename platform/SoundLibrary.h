@@ -22,14 +22,14 @@ void BeginDeferredSound();
 // Whether the work is held back or under way on that thread.
 bool SoundWorkPending();
 
-// Runs `work` once the sound has started: at once unless the start is held back or under way,
-// else on the thread that finishes it, so the caller never waits for it.
-void WhenSoundStarts(std::function<void()> work);
-
 struct StartedSound {
   const sound::ModuleApi* module = nullptr;  // set only when the sound is ready
   sound::StartResult result = sound::StartResult::NoAudioDevice;
 };
+
+// Runs `work` with the started sound: at once unless the start is held back or under way, else
+// on the thread that does the start, before the sound counts as started.
+void WhenSoundStarts(std::function<void(const StartedSound&)> work);
 // The module, started: done here by the first call, unless held-back work runs elsewhere,
 // which it waits for. What is missing has been said on stderr.
 StartedSound Sound();
