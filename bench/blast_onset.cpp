@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
     }
   };
 
-  std::vector<double> shutOnsets, shutCalls, openOnsets, openCalls, stops;
+  std::vector<double> shutOnsets, shutCalls, openOnsets, openCalls, plays, stops;
   for (int i = 0; i < count; ++i) {
     waitShut();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -174,7 +174,9 @@ int main(int argc, char** argv) {
   // The stop of a playing tune, as at a pause or a game's end.
   waitShut();
   for (int i = 0; i < count; ++i) {
+    const auto started = Clock::now();
     music.PlayFromStart(platform::kMusicAlias);
+    plays.push_back(Ms(Clock::now() - started).count());
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
     const auto asked = Clock::now();
     music.Stop(platform::kMusicAlias);
@@ -183,6 +185,8 @@ int main(int argc, char** argv) {
   waitShut();
   Report("device shut", shutOnsets, shutCalls);
   Report("device open", openOnsets, openCalls);
+  std::printf("%-28s plays  %2zu  the call: median %5.2f ms, max %5.2f ms\n", "tune started",
+              plays.size(), Median(plays), Largest(plays));
   std::printf("%-28s stops  %2zu  the call: median %5.2f ms, max %5.2f ms\n", "tune stopped",
               stops.size(), Median(stops), Largest(stops));
 }

@@ -2,7 +2,7 @@
 # The blast against the moment the game asks for it, on a PulseAudio server of our own with a
 # null sink (the recorder listens on its monitor): with the device shut and open, and how long
 # the calls hold the game's thread (a blast, a stop of the tune).
-# Usage: bench/blast_onset.sh [BLASTS]
+# Usage: bench/blast_onset.sh [BLASTS]   (ZELKOMI_BENCH_CPUS=0,1 runs the game on those cores)
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 command -v pulseaudio >/dev/null || { echo "no pulseaudio: bash scripts/install-deps.sh bench" >&2; exit 1; }
@@ -26,4 +26,5 @@ pulse_pid=$!
 for _ in $(seq 100); do [[ -S $work/socket ]] && break; sleep 0.1; done
 [[ -S $work/socket ]] || { cat "$work/log" >&2; echo "PulseAudio did not start" >&2; exit 1; }
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
-SDL_AUDIODRIVER=pulseaudio PULSE_SERVER="unix:$work/socket" "$repo/build/bin/blast_onset" "${1:-15}"
+SDL_AUDIODRIVER=pulseaudio PULSE_SERVER="unix:$work/socket" ${ZELKOMI_BENCH_CPUS:+taskset -c "$ZELKOMI_BENCH_CPUS"} \
+  "$repo/build/bin/blast_onset" "${1:-15}"

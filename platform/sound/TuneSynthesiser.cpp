@@ -160,7 +160,7 @@ bool PlayTune(int tune) {
   const std::lock_guard lock(s.lock);
   const auto found = s.tunes.find(tune);
   if (found == s.tunes.end()) return false;
-  if (s.fadeLeft > 0) Silence(s);  // a stop's fade that has not ended: cut short
+  const bool fading = s.fadeLeft > 0;  // a stop just now: its player has gone already
   DropPlayer(s);
   // A fresh player starts at the tune's first tick, whatever the last one had reached.
   s.player = new_fluid_player(s.synth);
@@ -170,9 +170,13 @@ bool PlayTune(int tune) {
     return false;
   }
   fluid_player_set_loop(s.player, 1);  // once through
-  fluid_player_play(s.player);
+  // While a stop's fade sounds, the audio thread starts the player at its end, so nothing of
+  // the tune before sounds on into the start and the caller never renders the ringing out.
+  if (!fading) {
+    fluid_player_play(s.player);
+    s.pieceTaken = kPieceFrames;
+  }
   s.playing = tune;
-  s.pieceTaken = kPieceFrames;
   s.firstFrame.reset();
   s.sounding = true;
   return true;
@@ -239,7 +243,11 @@ void RenderFade(Synthesiser& s, std::int16_t* samples, int frames) {
   s.fadeLeft -= faded;
   if (s.fadeLeft > 0) return;
   Silence(s);
-  s.sounding = false;
+  if (s.player != nullptr) {
+    fluid_player_play(s.player);  // a tune started during the fade
+  } else {
+    s.sounding = false;
+  }
 }
 
 }  // namespace
