@@ -16,6 +16,10 @@ namespace {
 
 using Samples = std::vector<std::int16_t>;  // interleaved stereo at the output's rate
 
+// More blasts at once than a game ever sets off; while a device that will not open keeps them
+// queued, the oldest make way.
+constexpr std::size_t kMostVoices = 16;
+
 struct Voice {
   const Samples* samples;
   std::size_t at;  // the next sample
@@ -84,6 +88,7 @@ void PlaySound(int sound) {
     if (sound < 0 || static_cast<std::size_t>(sound) >= blasts.sounds.size()) return;
     const Samples* samples = blasts.sounds[static_cast<std::size_t>(sound)].get();
     if (samples->empty()) return;
+    if (blasts.voices.size() >= kMostVoices) blasts.voices.erase(blasts.voices.begin());
     blasts.voices.push_back({samples, 0});
   }
   WantOutput();
