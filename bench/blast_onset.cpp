@@ -20,9 +20,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/BlastSound.h"
-#include "platform/Music.h"
-#include "platform/SoundLibrary.h"
+#include "platform/music/BlastSound.h"
+#include "platform/music/Music.h"
+#include "platform/music/SoundLibrary.h"
 
 namespace {
 

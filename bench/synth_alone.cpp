@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/Music.h"
+#include "platform/music/Music.h"
 
 int main(int argc, char** argv) {
   using zelkomi::platform::kMusicAlias;

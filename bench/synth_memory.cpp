@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/Music.h"
-#include "platform/SoundLibrary.h"
+#include "platform/music/Music.h"
+#include "platform/music/SoundLibrary.h"
 
 extern "C" void* __libc_malloc(std::size_t);
 extern "C" void* __libc_calloc(std::size_t, std::size_t);

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "fuzz/FuzzCheck.h"
-#include "platform/MciParser.h"
+#include "platform/music/MciParser.h"
 
 // Two properties of the music command parser:
 // - any text is understood or refused, and a command it understands is exactly the text that

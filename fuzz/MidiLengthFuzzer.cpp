@@ -4,7 +4,7 @@
 #include <span>
 
 #include "fuzz/FuzzCheck.h"
-#include "platform/MidiLength.h"
+#include "platform/music/MidiLength.h"
 
 // Any bytes as the music file: the reader gives a playing time of no less than nothing and no
 // more than a day, or none at all, and never reads outside the bytes it was given (the

@@ -2,19 +2,12 @@
 
 #include <string>
 
-#include "game/Field.h"
 #include "game/Texts.h"
+#include "game/Wins.h"
 
 namespace zelkomi::game {
 
 namespace {
-
-// The blast's cross: a red bar 28 px wide with an orange one 24 px wide inside it, in both
-// directions, across the whole field.
-constexpr int kOuterInset = 30;
-constexpr int kOuterThickness = 420;
-constexpr int kInnerInset = 60;
-constexpr int kInnerThickness = 360;
 
 // How many seconds a message stays on the overlay; 0 keeps it up.
 constexpr std::int16_t kStartMessageSeconds = 3;
@@ -24,17 +17,6 @@ constexpr std::int16_t kCountdownMessageSeconds = 1;
 constexpr std::int16_t kTimeUpMessageSeconds = 3;
 // The last seconds of a game show on the overlay.
 constexpr std::int16_t kCountdownShownFrom = 10;
-
-BlastBars BarsAround(Cell charge) {
-  const int column = CellToTwips(charge.x);
-  const int row = CellToTwips(charge.y);
-  return BlastBars{
-      .outerVertical = {column + kOuterInset, 0, kOuterThickness, kFieldHeightTwips},
-      .innerVertical = {column + kInnerInset, 0, kInnerThickness, kFieldHeightTwips},
-      .outerHorizontal = {0, row + kOuterInset, kFieldWidthTwips, kOuterThickness},
-      .innerHorizontal = {0, row + kInnerInset, kFieldWidthTwips, kInnerThickness},
-  };
-}
 
 std::string TimeLeftTitle(std::int16_t timeLeft) {
   return std::string(kTitleTimeLeftPrefix) + std::to_string(timeLeft) +
@@ -46,6 +28,7 @@ std::string_view StartCaption(ControlState state) {
     case ControlState::Idle: return kCaptionStart;
     case ControlState::Running: return kCaptionPause;
     case ControlState::Paused: return kCaptionResume;
+    case ControlState::ResultOnShow: break;
   }
   return kCaptionStart;
 }
@@ -55,17 +38,18 @@ bool IsSpent(std::int16_t stock) { return stock <= 0; }
 
 }  // namespace
 
-GameControl::GameControl(GameView& view, settings::SettingsRecord& settings)
-    : view_(view), settings_(settings), field_(view, settings.keys) {}
+GameControl::GameControl(GameView& view, settings::SettingsRecord& settings, Playfield& field)
+    : view_(view), settings_(settings), field_(field) {}
 
 void GameControl::OnLoad() { field_.ResetField(); }
 
 void GameControl::OnStartCommand() {
-  if (boxOpen_) return;
   switch (control_) {
     case ControlState::Idle: Start(); break;
     case ControlState::Running: Pause(); break;
     case ControlState::Paused: Resume(); break;
+    // The box is modal: nothing starts beneath it.
+    case ControlState::ResultOnShow: break;
   }
 }
 
@@ -80,7 +64,10 @@ void GameControl::Start() {
     state.players[player].blink = 0;
   }
   // A blink cut short here may have left a picture hidden: a new game shows both players.
-  for (const Player player : kPlayers) view_.SetPlayerVisible(player, true);
+  for (const Player player : kPlayers) {
+    state.players[player].visible = true;
+    view_.SetPlayerVisible(player, true);
+  }
   field_.ResetField();
   view_.MusicPlayFromStart();
   SetControl(ControlState::Running);
@@ -103,24 +90,24 @@ void GameControl::Resume() {
   view_.MusicPlayFromStart();
 }
 
-void GameControl::OnKeyDown(std::int16_t keyCode) {
-  if (boxOpen_ || !Playing()) return;
-  // One key-down moves one player at most, as with the default keys: where both players have
-  // the code, White's entry comes first and wins, so the player a push crushes stays in his
-  // corner instead of stepping out of it on the same key.
-  if (const auto mover = field_.PlayerOfKey(keyCode)) field_.Move(*mover, keyCode);
-  CheckGameSet();
+void GameControl::OnKeyDown(std::optional<Move> move) {
+  if (move) {
+    OnMove(MoveSource::Keyboard, move->player, move->facing);
+  } else if (Playing()) {
+    // A key of neither player moves nothing, but a stock spent meanwhile ends the game here.
+    CheckGameSet();
+  }
 }
 
-void GameControl::OnMove(Player player, Facing facing) {
-  if (!TakesMoves()) return;
-  field_.Step(player, facing);
+void GameControl::OnMove(MoveSource source, Player player, Facing facing) {
+  if (!Playing()) return;
+  // A muted source moves nobody, but its press is still a press: the check runs all the same.
+  if (SeatTakes(seats_[player], source)) field_.Step(player, facing);
   CheckGameSet();
 }
 
 void GameControl::OnCountdownTick() {
-  // While a result box is open its game is over: the countdown must not count it again.
-  if (boxOpen_ || !Playing()) return;
+  if (!Playing()) return;
   GameState& state = field_.State();
   --state.timeLeft;
   if (state.timeLeft == 0) {
@@ -142,13 +129,13 @@ void GameControl::TimeUp() {
   view_.SetSettingsEnabled(true);
   view_.ShowMessage(std::string(kMessageTimeUp), kTimeUpMessageSeconds);
   // The tune plays on to its end: nothing restarts it once the game is idle.
-  ShowBox(kBoxTimeUp, kBoxTitleTimeUp);
+  ShowResult(kBoxTimeUp, kBoxTitleTimeUp, AfterBox::Nothing);
 }
 
 void GameControl::Detonate() {
   const GameState& state = field_.State();
   view_.PlayBlastSound();
-  view_.ShowBlastBars(BarsAround(state.charge));
+  view_.ShowBlastBars(state.charge);
   view_.SetTimerEnabled(Timer::BlastEnd, true);
   // The hit test is made once, now; the bars left on view afterwards hurt nobody.
   for (const Player player : kPlayers) {
@@ -162,39 +149,49 @@ void GameControl::Detonate() {
 void GameControl::OnBlastEndTick() {
   view_.HideBlastBars();
   view_.SetTimerEnabled(Timer::BlastEnd, false);
-  // A finished game waiting for its result box keeps the charge where it went off.
-  if (Playing() && !boxOpen_) field_.CentreCharge();
+  // A finished game, its result on show, keeps the charge where it went off.
+  if (Playing()) field_.CentreCharge();
 }
 
 void GameControl::OnBlinkTick() {
   for (const Player player : kPlayers) {
-    std::int16_t& blink = field_.State().players[player].blink;
-    if (blink == 0) continue;
-    --blink;
-    view_.SetPlayerVisible(player, !view_.IsPlayerVisible(player));
+    PlayerState& blinking = field_.State().players[player];
+    if (blinking.blink == 0) continue;
+    --blinking.blink;
+    blinking.visible = !blinking.visible;
+    view_.SetPlayerVisible(player, blinking.visible);
   }
 }
 
 void GameControl::OnMusicWatchTick() {
-  // Behind a result box the game is over, though it still counts as running until the box
-  // closes: a tune that ends meanwhile stays silent.
-  if (boxOpen_ || !Playing()) return;
+  // Behind a result box the game is over: a tune that ends meanwhile stays silent.
+  if (!Playing()) return;
   if (view_.MusicIsStopped()) view_.MusicPlayFromStart();
 }
 
 void GameControl::CheckGameSet() {
   const GameState& state = field_.State();
-  const bool whiteSpent = IsSpent(state.players[Player::White].stock);
-  const bool blackSpent = IsSpent(state.players[Player::Black].stock);
-  if (!whiteSpent && !blackSpent) return;
+  PerPlayer<bool> spent;
+  for (const Player player : kPlayers) spent[player] = IsSpent(state.players[player].stock);
+  if (!spent[Player::White] && !spent[Player::Black]) return;
 
+  // Both spent at once is a draw, and a win for each.
+  for (const Player player : kPlayers) {
+    if (spent[Opponent(player)]) settings::AddWin(WinsOf(settings_, player));
+  }
   std::string_view text = kBoxDraw;
-  if (whiteSpent) settings::AddWin(settings_.blackWins);
-  if (blackSpent) settings::AddWin(settings_.whiteWins);
-  if (!blackSpent) text = kBoxBlackWins;
-  if (!whiteSpent) text = kBoxWhiteWins;
-  ShowBox(text, kBoxTitleGameSet);
+  if (!spent[Player::Black]) text = kBoxBlackWins;
+  if (!spent[Player::White]) text = kBoxWhiteWins;
+  // The tune plays on beneath the box; the rest of the game's end follows its closing.
+  ShowResult(text, kBoxTitleGameSet, AfterBox::EndTheGame);
+}
 
+void GameControl::OnResultBoxClosed() {
+  if (control_ != ControlState::ResultOnShow) return;
+  if (afterBox_ == AfterBox::Nothing) {
+    control_ = ControlState::Idle;
+    return;
+  }
   view_.SetTimerEnabled(Timer::Countdown, false);
   SetControl(ControlState::Idle);
   view_.MusicStop();
@@ -203,16 +200,15 @@ void GameControl::CheckGameSet() {
 
 void GameControl::SetControl(ControlState state) {
   control_ = state;
-  ++controlChanges_;
   view_.SetStartCaption(std::string(StartCaption(state)));
   // The tune is kept going only while a game runs.
   view_.SetTimerEnabled(Timer::MusicWatch, state == ControlState::Running);
 }
 
-void GameControl::ShowBox(std::string_view text, std::string_view title) {
-  boxOpen_ = true;
-  view_.ShowExclamationBox(std::string(text), std::string(title));
-  boxOpen_ = false;
+void GameControl::ShowResult(std::string_view text, std::string_view title, AfterBox after) {
+  control_ = ControlState::ResultOnShow;
+  afterBox_ = after;
+  view_.ShowResultBox(std::string(text), std::string(title));
 }
 
 }  // namespace zelkomi::game

@@ -16,10 +16,11 @@ declare -A seeds=(
   [fuzz_settings_game]=settings_game
   [fuzz_midi_length]=midi_length
   [fuzz_mci_parser]=mci_parser
+  [fuzz_wave]=wave
 )
 passed=0
 failed=0
-for target in fuzz_settings_game fuzz_midi_length fuzz_mci_parser; do
+for target in fuzz_settings_game fuzz_midi_length fuzz_mci_parser fuzz_wave; do
   corpus=build-fuzz/corpus/${seeds[$target]}
   log=build-fuzz/logs/$target.log
   mkdir -p "$corpus" build-fuzz/crashes build-fuzz/logs

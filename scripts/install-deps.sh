@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and playing Zelkomi need, and with "test" also
 # what the test suite needs, with "package" what making a Debian package needs, with "bench"
-# the test packages and a PulseAudio server for bench/side_by_side.sh. Quick and silent when
-# everything is already there: apt is only asked about what is missing.
+# the test packages, a PulseAudio server for bench/side_by_side.sh and stress-ng for the load
+# bench/held_key_walk.sh runs under. Quick and silent when everything is already there: apt
+# is only asked about what is missing.
 # Usage: install-deps.sh [play|test|package|bench]   (default: play)
 set -euo pipefail
 
@@ -39,7 +40,7 @@ case ${1:-play} in
   play) ;;
   package) packages+=("${package_tools[@]}") ;;
   test) packages+=("${test_packages[@]}") ;;
-  bench) packages+=("${test_packages[@]}" pulseaudio) ;;
+  bench) packages+=("${test_packages[@]}" pulseaudio stress-ng) ;;
   *) echo "usage: install-deps.sh [play|test|package|bench]" >&2; exit 2 ;;
 esac
 

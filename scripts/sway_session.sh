@@ -56,7 +56,8 @@ until [[ -n $socket ]]; do
   fi
 done
 
-export XDG_RUNTIME_DIR=$runtime/xdg WAYLAND_DISPLAY=$socket SWAYSOCK=$ipc
+# SWAY_PID: for the tests that end the compositor under the program.
+export XDG_RUNTIME_DIR=$runtime/xdg WAYLAND_DISPLAY=$socket SWAYSOCK=$ipc SWAY_PID=$sway_pid
 unset DISPLAY
 export QT_QPA_PLATFORM=wayland
 set +e

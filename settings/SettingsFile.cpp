@@ -1,16 +1,19 @@
 #include "settings/SettingsFile.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
 #include <thread>
 
 #include "diagnostics/Problem.h"
-#include "settings/Folder.h"
+#include "platform/files/Folder.h"
+#include "platform/files/LittleEndian.h"
 #include "settings/SettingsLookup.h"
 #include "settings/SettingsMerge.h"
 
@@ -18,7 +21,14 @@ namespace zelkomi::settings {
 
 namespace {
 
-// The fields in file order, so encoding and decoding walk the same list.
+using files::Descriptor;
+using files::Links;
+using files::MissingFolders;
+using files::OpenedFile;
+using files::OpenFolder;
+using files::OpenRegularFile;
+
+// The five leading fields in file order; the eight keys follow them.
 constexpr std::array<std::int16_t SettingsRecord::*, 5> kLeadingFields{
     &SettingsRecord::stock, &SettingsRecord::timeLimit, &SettingsRecord::blastInterval,
     &SettingsRecord::whiteWins, &SettingsRecord::blackWins};
@@ -31,9 +41,18 @@ void PutInt16(RecordBytes& bytes, std::size_t offset, std::int16_t value) {
   bytes[offset + 1] = static_cast<std::uint8_t>(bits >> 8);
 }
 
-std::int16_t GetInt16(std::span<const std::uint8_t, kRecordBytes> bytes, std::size_t offset) {
-  const auto bits = static_cast<std::uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
-  return static_cast<std::int16_t>(bits);
+std::int16_t GetInt16(std::span<const std::uint8_t> bytes, std::size_t offset) {
+  return static_cast<std::int16_t>(files::LittleEndian(bytes, offset, 2));
+}
+
+// The fields in file order, as the pointers to them that encoding and decoding walk.
+template <typename Record>  // SettingsRecord, const or not
+auto FieldsInOrder(Record& record) {
+  std::array<decltype(&record.stock), kRecordBytes / 2> fields{};
+  std::size_t next = 0;
+  for (const auto field : kLeadingFields) fields[next++] = &(record.*field);
+  for (auto& key : record.keys) fields[next++] = &key;
+  return fields;
 }
 
 void ReportUnreadable(const std::string& path, const std::string& reason) {
@@ -45,12 +64,27 @@ void ReportSaveFailure(const std::string& path, const std::string& reason) {
   diagnostics::ReportProblem("the settings could not be saved to \"" + path + "\": " + reason);
 }
 
-// The first 26 bytes of a file, or as many as it has; nothing with errno set on a read error.
+// The first 26 bytes of a file, or as many as it has.
 struct StoredBytes {
   RecordBytes bytes{};
   std::size_t count = 0;
 };
 
+// The fields the bytes hold whole, each as a whole file's, over the defaults for the rest: a
+// short file loses none of what it keeps, and half a field is no field.
+SettingsRecord DecodeStored(const StoredBytes& stored) {
+  SettingsRecord record = kDefaultSettings;
+  const std::span<const std::uint8_t> bytes(stored.bytes.data(), stored.count);
+  std::size_t offset = 0;
+  for (std::int16_t* const field : FieldsInOrder(record)) {
+    if (offset + 2 > bytes.size()) break;
+    *field = GetInt16(bytes, offset);
+    offset += 2;
+  }
+  return record;
+}
+
+// Nothing, with errno set, on a read error.
 std::optional<StoredBytes> ReadRecordBytes(int file) {
   StoredBytes stored;
   while (stored.count < kRecordBytes) {
@@ -64,8 +98,11 @@ std::optional<StoredBytes> ReadRecordBytes(int file) {
   return stored;
 }
 
+enum class Flush { No, ToDisk };
+
 // Writes the record at offset 0 and closes the file; the reason of a failure, else nothing.
-std::optional<std::string> WriteRecordAndClose(Descriptor file, const SettingsRecord& record) {
+std::optional<std::string> WriteRecordAndClose(Descriptor file, const SettingsRecord& record,
+                                               Flush flush = Flush::No) {
   const RecordBytes bytes = EncodeSettings(record);
   std::optional<std::string> failure;
   std::size_t written = 0;
@@ -80,9 +117,59 @@ std::optional<std::string> WriteRecordAndClose(Descriptor file, const SettingsRe
     }
     written += static_cast<std::size_t>(result);
   }
+  if (!failure && flush == Flush::ToDisk && ::fsync(file.Get()) != 0)
+    failure = std::strerror(errno);
   // A full disk or a network folder may only tell at the close.
   if (!file.Close() && !failure) failure = std::strerror(errno);
   return failure;
+}
+
+// How many names a new file's temporary copy tries before giving up: each is taken only by
+// another process's copy left behind.
+constexpr int kTemporaryNames = 16;
+
+// Puts the whole file under its name, never over an entry another copy of the game (or
+// anyone) made there meanwhile; where the file system cannot refuse that by itself, a hard
+// link does it, and where it has no hard links either, a plain rename is all there is.
+// 0, or the errno of the failure.
+int MoveIntoPlace(int folder, const std::string& from, const std::string& to) {
+  if (::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL) return errno;
+  if (::linkat(folder, from.c_str(), folder, to.c_str(), 0) == 0) {
+    ::unlinkat(folder, from.c_str(), 0);
+    return 0;
+  }
+  if (errno != EPERM && errno != EOPNOTSUPP) return errno;
+  return ::renameat(folder, from.c_str(), folder, to.c_str()) == 0 ? 0 : errno;
+}
+
+enum class NewFile { Written, MadeMeanwhile, Failed };
+struct NewFileOutcome {
+  NewFile result = NewFile::Failed;
+  std::string reason;
+};
+
+// A new settings file appears whole or not at all: written under a temporary name in its
+// folder, then renamed into place. A save that fails (a full disk) leaves nothing behind, so
+// the next start finds no file rather than an empty, damaged one.
+NewFileOutcome WriteNewFile(int folder, const std::string& name, const SettingsRecord& record) {
+  OpenedFile opened;
+  std::string temporary;
+  for (int attempt = 0; attempt < kTemporaryNames && !opened.file; ++attempt) {
+    temporary = "." + name + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+    opened = OpenRegularFile(folder, temporary, O_RDWR | O_CREAT | O_EXCL, Links::Refuse);
+    if (!opened.file && opened.error != EEXIST) break;
+  }
+  if (!opened.file) return {NewFile::Failed, opened.Reason()};
+  if (const auto failure = WriteRecordAndClose(std::move(opened.file), record, Flush::ToDisk)) {
+    ::unlinkat(folder, temporary.c_str(), 0);
+    return {NewFile::Failed, *failure};
+  }
+  const int error = MoveIntoPlace(folder, temporary, name);
+  if (error == 0) return {NewFile::Written, {}};
+  ::unlinkat(folder, temporary.c_str(), 0);
+  if (error == EEXIST) return {NewFile::MadeMeanwhile, {}};
+  return {NewFile::Failed, std::strerror(error)};
 }
 
 // Waits for another copy of the game that is saving into the same file. flock rather than
@@ -105,29 +192,17 @@ bool WaitForLock(int file, std::chrono::milliseconds wait) {
 RecordBytes EncodeSettings(const SettingsRecord& record) {
   RecordBytes bytes{};
   std::size_t offset = 0;
-  for (const auto field : kLeadingFields) {
-    PutInt16(bytes, offset, record.*field);
-    offset += 2;
-  }
-  for (const std::int16_t key : record.keys) {
-    PutInt16(bytes, offset, key);
+  for (const std::int16_t* const field : FieldsInOrder(record)) {
+    PutInt16(bytes, offset, *field);
     offset += 2;
   }
   return bytes;
 }
 
 SettingsRecord DecodeSettings(std::span<const std::uint8_t, kRecordBytes> bytes) {
-  SettingsRecord record;
-  std::size_t offset = 0;
-  for (const auto field : kLeadingFields) {
-    record.*field = GetInt16(bytes, offset);
-    offset += 2;
-  }
-  for (std::int16_t& key : record.keys) {
-    key = GetInt16(bytes, offset);
-    offset += 2;
-  }
-  return record;
+  StoredBytes stored{{}, kRecordBytes};
+  std::copy(bytes.begin(), bytes.end(), stored.bytes.begin());
+  return DecodeStored(stored);
 }
 
 LoadedSettings ReadSettingsFile(const std::string& folder) {
@@ -139,10 +214,10 @@ LoadedSettings ReadSettingsFile(const std::string& folder) {
   if (!found) return loaded;
 
   const std::string path = folder + found->name;
-  const OpenedFile opened = OpenRegularFile(folderFd.Get(), found->name, O_RDONLY);
+  const OpenedFile opened = OpenRegularFile(folderFd.Get(), found->name, O_RDONLY, Links::Refuse);
   if (!opened.file) {
     // Gone since the listing: as if it had never been there.
-    if (opened.error == ENOENT) return loaded;
+    if (opened.error == ENOENT && !opened.link) return loaded;
     ReportUnreadable(path, opened.Reason());
     loaded.state = StoredState::Unreadable;
     return loaded;
@@ -151,33 +226,50 @@ LoadedSettings ReadSettingsFile(const std::string& folder) {
   if (!stored) {
     ReportUnreadable(path, std::strerror(errno));
     loaded.state = StoredState::Unreadable;
-  } else if (stored->count < kRecordBytes) {
-    // Its missing fields would be zero: a record read only in part is not trusted.
-    loaded.state = StoredState::Short;
-  } else {
-    loaded.state = StoredState::Whole;
-    loaded.record = DecodeSettings(stored->bytes);
+    return loaded;
   }
+  loaded.state = stored->count < kRecordBytes ? StoredState::Short : StoredState::Whole;
+  loaded.record = DecodeStored(*stored);
   return loaded;
 }
 
 bool SaveSettings(const SettingsRecord& record, const LoadedSettings& start,
                   std::chrono::milliseconds lockWait) {
+  if (start.folder.empty()) {
+    ReportSaveFailure(std::string(kSettingsFileName), "there is no folder to keep it in");
+    return false;
+  }
   const Descriptor folderFd =
       OpenFolder(start.folder, start.makeFolder ? MissingFolders::Create : MissingFolders::Fail);
   if (!folderFd) {
     ReportSaveFailure(start.folder + std::string(kSettingsFileName), std::strerror(errno));
     return false;
   }
-  const std::optional<FoundSettingsFile> found = FindSettingsFile(folderFd.Get());
-  const std::string name = found ? found->name : std::string(kSettingsFileName);
-  const std::string path = start.folder + name;
+  std::optional<FoundSettingsFile> found = FindSettingsFile(folderFd.Get());
   if (start.state == StoredState::Unreadable) {
-    ReportSaveFailure(path, "it could not be read at the start and stays as it is");
+    const std::string name = found ? found->name : std::string(kSettingsFileName);
+    ReportSaveFailure(start.folder + name, "it could not be read at the start and stays as it is");
     return false;
   }
+  if (!found) {
+    const std::string path = start.folder + std::string(kSettingsFileName);
+    const NewFileOutcome outcome =
+        WriteNewFile(folderFd.Get(), std::string(kSettingsFileName), record);
+    if (outcome.result == NewFile::Written) return true;
+    if (outcome.result == NewFile::Failed) {
+      ReportSaveFailure(path, outcome.reason);
+      return false;
+    }
+    // Another copy of the game saved first: this run's doings go on top of its record.
+    found = FindSettingsFile(folderFd.Get());
+    if (!found) {
+      ReportSaveFailure(path, "another process keeps changing it");
+      return false;
+    }
+  }
 
-  OpenedFile opened = OpenRegularFile(folderFd.Get(), name, found ? O_RDWR : O_RDWR | O_CREAT);
+  const std::string path = start.folder + found->name;
+  OpenedFile opened = OpenRegularFile(folderFd.Get(), found->name, O_RDWR, Links::Refuse);
   if (!opened.file) {
     ReportSaveFailure(path, opened.Reason());
     return false;
@@ -192,10 +284,8 @@ bool SaveSettings(const SettingsRecord& record, const LoadedSettings& start,
     ReportSaveFailure(path, std::string("it could not be read: ") + std::strerror(errno));
     return false;
   }
-  // A new or short file gets this run's record whole.
-  const SettingsRecord merged = stored->count == kRecordBytes
-                                    ? MergeRun(DecodeSettings(stored->bytes), start.record, record)
-                                    : record;
+  // Written in place, so a longer file keeps its tail, and a short one becomes whole.
+  const SettingsRecord merged = MergeRun(DecodeStored(*stored), start.record, record);
   if (const std::optional<std::string> failure =
           WriteRecordAndClose(std::move(opened.file), merged)) {
     ReportSaveFailure(path, *failure);

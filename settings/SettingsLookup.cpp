@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "settings/Folder.h"
+#include "platform/files/Folder.h"
 
 namespace zelkomi::settings {
 
@@ -24,12 +24,14 @@ bool IsSettingsFileName(std::string_view name) {
 }  // namespace
 
 std::optional<FoundSettingsFile> FindSettingsFile(int folder) {
-  const std::optional<std::vector<std::string>> names = FolderNames(folder);
+  const std::optional<std::vector<std::string>> names = files::FolderNames(folder);
   if (!names) return std::nullopt;
   std::vector<FoundSettingsFile> found;
   for (const std::string& name : *names) {
     struct stat status {};
-    if (!IsSettingsFileName(name) || ::fstatat(folder, name.c_str(), &status, 0) != 0 ||
+    // A symbolic link is found as itself, never as what it leads to.
+    if (!IsSettingsFileName(name) ||
+        ::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
         S_ISDIR(status.st_mode))
       continue;
     found.push_back({name, S_ISREG(status.st_mode)});

@@ -15,7 +15,7 @@ struct FoundSettingsFile {
 };
 
 // The settings file of an open folder: an entry named "Fosk.ini" in any mix of case that is
-// not a folder, a link taken for what it leads to. Regular files come first; of several,
+// not a folder; a symbolic link is such an entry, whatever it leads to, and no regular file. Regular files come first; of several,
 // "Fosk.INI" itself, else the first name in sorted order. A folder that cannot be listed holds
 // nothing.
 std::optional<FoundSettingsFile> FindSettingsFile(int folder);

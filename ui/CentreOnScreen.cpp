@@ -5,9 +5,9 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "platform/Rounding.h"
-#include "platform/Twips.h"
-#include "platform/WindowManager.h"
+#include "platform/desktop/WindowManager.h"
+#include "platform/units/Rounding.h"
+#include "platform/units/Twips.h"
 
 namespace zelkomi::ui {
 

@@ -1,6 +1,8 @@
 #include "ui/CommandLine.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "diagnostics/Problem.h"
 
@@ -8,10 +10,16 @@ namespace zelkomi::ui {
 
 namespace {
 
-// 0 once the text is out, 1 when it could not be written (a full disk, a closed output).
-int PrintedOut(const std::string& text) {
+// 0 once the text is out; 1 and a line on standard error when it could not be written (a
+// full disk, a closed output). `what` names the text in that line.
+int PrintedOut(const std::string& text, const char* what) {
+  errno = 0;
   const bool written = std::fputs(text.c_str(), stdout) >= 0;
-  return std::fflush(stdout) == 0 && written ? 0 : 1;
+  if (std::fflush(stdout) == 0 && written) return 0;
+  const int error = errno;
+  diagnostics::ReportProblem(std::string("cannot write the ") + what + " to standard output" +
+                             (error != 0 ? std::string(": ") + std::strerror(error) : ""));
+  return 1;
 }
 
 }  // namespace
@@ -54,8 +62,8 @@ std::optional<int> AnswerCommandLine(int argc, char** argv) {
       ParseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
   switch (request.action) {
     case CommandLineAction::Play: return std::nullopt;
-    case CommandLineAction::ShowHelp: return PrintedOut(HelpText());
-    case CommandLineAction::ShowVersion: return PrintedOut(VersionText());
+    case CommandLineAction::ShowHelp: return PrintedOut(HelpText(), "help");
+    case CommandLineAction::ShowVersion: return PrintedOut(VersionText(), "version");
     case CommandLineAction::Misuse:
       diagnostics::ReportProblem(request.problem);
       std::fputs((UsageText() + "Try 'zelkomi --help' for more.\n").c_str(), stderr);

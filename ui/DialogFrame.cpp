@@ -5,8 +5,9 @@
 #include <QPalette>
 #include <QWindow>
 
-#include "platform/WindowManager.h"
+#include "platform/desktop/WindowManager.h"
 #include "ui/KanaAccessKeys.h"
+#include "ui/ModalComesBack.h"
 
 namespace zelkomi::ui {
 
@@ -44,6 +45,8 @@ void MakeFixedDialog(QDialog& dialog, QSize clientPixels) {
   dialog.winId();
   platform::AskForCaptionOnlyFrame(*dialog.windowHandle());
   dialog.installEventFilter(new FocusAlwaysShown(&dialog));
+  // Some window managers draw the buttons all the same.
+  ComeBackWhenMinimised(dialog);
   UseKanaAccessKeys(dialog);
 }
 

@@ -18,14 +18,18 @@
 
 #include "assets/pictures/Pictures.h"
 #include "game/Texts.h"
-#include "platform/BlastSound.h"
-#include "platform/Music.h"
-#include "platform/Twips.h"
+#include "platform/music/BlastSound.h"
+#include "platform/music/Music.h"
+#include "platform/units/Twips.h"
 #include "ui/ExclamationBox.h"
+#include "ui/FieldGeometry.h"
 #include "ui/FieldWidget.h"
 #include "ui/KanaAccessKeys.h"
 #include "ui/MessageOverlay.h"
+#include "ui/ObjectNames.h"
+#include "ui/ModalComesBack.h"
 #include "ui/PlayerInput.h"
+#include "ui/PlayerPictures.h"
 #include "ui/SettingsDialog.h"
 #include "ui/Utf8.h"
 
@@ -40,16 +44,16 @@ constexpr int kBlinkMs = 200;
 // The players' pictures, decoded once: a move shows one at every key press.
 const QPixmap& PlayerImage(game::Player player, game::Facing facing) {
   static const auto images = [] {
-    std::array<std::array<QPixmap, 4>, 2> decoded;
-    for (int black = 0; black < 2; ++black) {
-      for (int index = 0; index < 4; ++index) {
-        decoded[static_cast<std::size_t>(black)][static_cast<std::size_t>(index)] =
-            QPixmap(QString::fromLatin1(assets::PlayerPicture(black == 1, index)));
+    game::PerPlayer<std::array<QPixmap, std::size(game::kFacings)>> decoded;
+    for (const game::Player each : game::kPlayers) {
+      for (const game::Facing way : game::kFacings) {
+        decoded[each][static_cast<std::size_t>(way)] =
+            QPixmap(QString::fromLatin1(PlayerPicturePath(each, way)));
       }
     }
     return decoded;
   }();
-  return images[player == game::Player::Black ? 1 : 0][static_cast<std::size_t>(facing)];
+  return images[player][static_cast<std::size_t>(facing)];
 }
 
 QTimer* MakeTimer(QObject* owner, const char* name, int intervalMs) {
@@ -88,7 +92,8 @@ MainWindow::MainWindow(settings::SettingsRecord& settings, std::string mediaFold
   overlay_ = new MessageOverlay(*field_, this);
   BuildTimers();
 
-  control_ = std::make_unique<game::GameControl>(*this, settings_);
+  playfield_ = std::make_unique<game::Playfield>(*this);
+  control_ = std::make_unique<game::GameControl>(*this, settings_, *playfield_);
   input_ = std::make_unique<PlayerInput>(
       *control_, settings_.keys,
       PadCommands{
@@ -106,8 +111,10 @@ MainWindow::MainWindow(settings::SettingsRecord& settings, std::string mediaFold
 }
 
 MainWindow::~MainWindow() {
-  // No event may reach the game's input while the window is taken apart.
+  // No event may reach the game's input while the window is taken apart, nor the closing of a
+  // result box that is still open.
   qApp->removeEventFilter(this);
+  delete resultBox_;
 }
 
 void MainWindow::BuildMenu() {
@@ -115,7 +122,9 @@ void MainWindow::BuildMenu() {
   startAction_ = game->addAction(FromUtf8(game::kCaptionStart));
   startAction_->setShortcut(QKeySequence(Qt::Key_F2));
   startAction_->setShortcutContext(Qt::WindowShortcut);
-  connect(startAction_, &QAction::triggered, this, [this] { control_->OnStartCommand(); });
+  // F2 held starts or pauses once: its repeats are blocked in eventFilter(), too.
+  startAction_->setAutoRepeat(false);
+  connect(startAction_, &QAction::triggered, this, [this] { input_->StartCommand(); });
   settingsAction_ = game->addAction(FromUtf8(game::kMenuSettings));
   // The dialog is modal and built afresh from the settings each time; the window's timers
   // run on beneath it.
@@ -130,13 +139,12 @@ void MainWindow::BuildMenu() {
 }
 
 void MainWindow::BuildTimers() {
-  // The object names are the ones the game's timers have always had; tests find them by these.
-  countdown_ = MakeTimer(this, "Timer1", kCountdownMs);
-  blastEnd_ = MakeTimer(this, "TimerFosk", kBlastEndMs);
-  blink_ = MakeTimer(this, "TimerBlink", kBlinkMs);
+  countdown_ = MakeTimer(this, kCountdownTimerName, kCountdownMs);
+  blastEnd_ = MakeTimer(this, kBlastEndTimerName, kBlastEndMs);
+  blink_ = MakeTimer(this, kBlinkTimerName, kBlinkMs);
   // Set for the moment the tune has played out, rather than asking for its status again and
   // again: the main thread wakes once a tune.
-  musicWatch_ = MakeTimer(this, "MusicWatch", 0);
+  musicWatch_ = MakeTimer(this, kMusicWatchName, 0);
   musicWatch_->setSingleShot(true);
   connect(countdown_, &QTimer::timeout, this, [this] { control_->OnCountdownTick(); });
   connect(blastEnd_, &QTimer::timeout, this, [this] { control_->OnBlastEndTick(); });
@@ -160,24 +168,20 @@ QTimer& MainWindow::TimerOf(game::Timer timer) const {
   return *countdown_;
 }
 
-void MainWindow::MovePicture(game::Picture picture, int leftTwips, int topTwips) {
-  field_->MovePicture(
-      picture, QPointF(platform::TwipsToPixels(leftTwips), platform::TwipsToPixels(topTwips)));
+void MainWindow::MovePicture(game::Picture picture, game::Cell cell) {
+  field_->MovePicture(picture, QPointF(platform::TwipsToPixels(CellToTwips(cell.x)),
+                                       platform::TwipsToPixels(CellToTwips(cell.y))));
 }
 
 void MainWindow::SetFacing(game::Player player, game::Facing facing) {
   field_->SetImage(PictureOf(player), PlayerImage(player, facing));
 }
 
-bool MainWindow::IsPlayerVisible(game::Player player) const {
-  return field_->IsPictureVisible(PictureOf(player));
-}
-
 void MainWindow::SetPlayerVisible(game::Player player, bool visible) {
   field_->SetPictureVisible(PictureOf(player), visible);
 }
 
-void MainWindow::ShowBlastBars(const game::BlastBars& bars) { field_->ShowBars(bars); }
+void MainWindow::ShowBlastBars(game::Cell charge) { field_->ShowBars(BarsAround(charge)); }
 
 void MainWindow::HideBlastBars() { field_->HideBars(); }
 
@@ -199,13 +203,18 @@ void MainWindow::ShowMessage(const std::string& text, std::int16_t seconds) {
   overlay_->Show(QString::fromStdString(text), seconds);
 }
 
-void MainWindow::ShowExclamationBox(const std::string& text, const std::string& title) {
-  QMessageBox box(QMessageBox::Warning, QString::fromStdString(title), QString::fromStdString(text),
-                  QMessageBox::Ok, this);
-  KeepWideEnoughForItsTitle(box);
-  resultBox_ = &box;
-  box.exec();
-  resultBox_ = nullptr;
+void MainWindow::ShowResultBox(const std::string& text, const std::string& title) {
+  auto* box = new QMessageBox(QMessageBox::Warning, QString::fromStdString(title),
+                              QString::fromStdString(text), QMessageBox::Ok, this);
+  KeepWideEnoughForItsTitle(*box);
+  ComeBackWhenMinimised(*box);
+  // Modal as a box run on its own would be, but the window's event loop goes on: the game
+  // hears of the closing and carries on from there.
+  box->setWindowModality(Qt::ApplicationModal);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  connect(box, &QDialog::finished, this, [this] { control_->OnResultBoxClosed(); });
+  resultBox_ = box;
+  box->show();
 }
 
 bool MainWindow::AnswerResultBox() {
@@ -272,6 +281,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
       if (widget->window() != this) break;
       input_->KeyPressed(*static_cast<QKeyEvent*>(event));
       return true;
+    case QEvent::ShortcutOverride:
+      // A held key runs no shortcut again, however the desktop sends its repeats; the press
+      // then comes as a key press that the game drops as a repeat.
+      if (widget->window() == this && input_->IsDesktopRepeat(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+      }
+      break;
     case QEvent::KeyRelease:
       // Also over a menu or a box that took the keys meanwhile: the key is up all the same.
       input_->KeyReleased(*static_cast<QKeyEvent*>(event));

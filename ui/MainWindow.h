@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "game/GameControl.h"
 #include "game/GameView.h"
-#include "platform/Music.h"
+#include "platform/music/Music.h"
 #include "settings/SettingsRecord.h"
 
 class QAction;
@@ -35,30 +36,29 @@ class MainWindow : public QMainWindow, public game::GameView {
              platform::MusicCommands music, CloseAction onClose);
   ~MainWindow() override;
 
-  void MovePicture(game::Picture picture, int leftTwips, int topTwips) override;
+  void MovePicture(game::Picture picture, game::Cell cell) override;
   void SetFacing(game::Player player, game::Facing facing) override;
-  bool IsPlayerVisible(game::Player player) const override;
   void SetPlayerVisible(game::Player player, bool visible) override;
-  void ShowBlastBars(const game::BlastBars& bars) override;
+  void ShowBlastBars(game::Cell charge) override;
   void HideBlastBars() override;
   void PlayBlastSound() override;
   void SetTitle(const std::string& title) override;
   void SetStartCaption(const std::string& caption) override;
   void SetSettingsEnabled(bool enabled) override;
   void ShowMessage(const std::string& text, std::int16_t seconds) override;
-  void ShowExclamationBox(const std::string& text, const std::string& title) override;
+  void ShowResultBox(const std::string& text, const std::string& title) override;
   void SetTimerEnabled(game::Timer timer, bool enabled) override;
   void MusicPlayFromStart() override;
   void MusicStop() override;
   bool MusicIsStopped() override;
 
-  // The handlers behind the timers, for tests that tick them without waiting.
+  // The game's flow: the seats of its players, the one entry of their moves, and the handlers
+  // behind the timers.
   game::GameControl& Control() { return *control_; }
-  // The keys and pads on their way to the game, for tests that drive them.
+  // The moves on their way to the game: the keys, the pads, and any other source that holds.
   PlayerInput& Input() { return *input_; }
 
   FieldWidget& Field() const { return *field_; }
-  MessageOverlay& Overlay() const { return *overlay_; }
   QAction& StartAction() const { return *startAction_; }
   QAction& SettingsAction() const { return *settingsAction_; }
   QAction& ExitAction() const { return *exitAction_; }
@@ -93,9 +93,10 @@ class MainWindow : public QMainWindow, public game::GameView {
   QTimer* blink_ = nullptr;
   QTimer* musicWatch_ = nullptr;
   bool musicWatchOn_ = false;  // as the game asked: only while a game runs
+  std::unique_ptr<game::Playfield> playfield_;
   std::unique_ptr<game::GameControl> control_;
   std::unique_ptr<PlayerInput> input_;
-  QMessageBox* resultBox_ = nullptr;  // while one is open
+  QPointer<QMessageBox> resultBox_;  // while one is open
 };
 
 }  // namespace zelkomi::ui

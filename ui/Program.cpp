@@ -1,24 +1,27 @@
 #include "ui/Program.h"
 
 #include <QApplication>
-#include <QStandardPaths>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <mutex>
+#include <optional>
 #include <string>
 
 #include "diagnostics/LeakCheck.h"
 #include "diagnostics/StandardDescriptors.h"
-#include "platform/MediaFolder.h"
-#include "platform/Music.h"
-#include "platform/SoundLibrary.h"
-#include "settings/AppFolder.h"
+#include "platform/files/MediaFolder.h"
+#include "platform/files/ProgramFolder.h"
+#include "platform/music/Music.h"
+#include "platform/music/SoundLibrary.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsPlace.h"
 #include "settings/SettingsRecord.h"
+#include "settings/UserFolder.h"
 #include "ui/CentreOnScreen.h"
 #include "ui/CommandLine.h"
+#include "ui/CompositorLoss.h"
 #include "ui/FieldWidget.h"
 #include "ui/FirstPaint.h"
 #include "ui/InterfaceFont.h"
@@ -42,14 +45,10 @@ struct Session {
 };
 Session session;
 
-void SaveSession() { settings::SaveSettings(session.record, session.start); }
-
-// The user's own folder for the game's settings, for a copy whose own folder is not writable
-// (an installed one): "zelkomi" in the user's configuration folder, whatever name and
-// organisation the application gives itself.
-std::string UserSettingsFolder() {
-  const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-  return config.isEmpty() ? std::string() : (config + "/zelkomi/").toStdString();
+// Once a run: a second save would count the run's wins twice.
+void SaveSession() {
+  static std::once_flag saved;
+  std::call_once(saved, [] { settings::SaveSettings(session.record, session.start); });
 }
 
 // The last thing the process does: nothing may run after the save, not even the loop of a
@@ -82,13 +81,16 @@ int RunGame(int& argc, char** argv) {
   UseInterfaceFont();
   LoadToolkitTranslation(*app);
 
-  const std::string appFolder = settings::AppFolder();
-  session.start = settings::LoadSettings({appFolder, UserSettingsFolder()});
+  const std::optional<std::string> appFolder = files::ProgramFolder();
+  session.start =
+      settings::LoadSettings({appFolder.value_or(std::string()), settings::UserSettingsFolder()});
   session.record = session.start.record;
   // When the display goes away under the game (a logout ends the X server), the toolkit ends
   // the process with exit(): the settings are saved on that way out too. The usual close
   // saves and ends the process without running this.
   std::atexit(SaveSession);
+  // A Wayland compositor that goes ends the process past that handler: saved before it does.
+  SaveWhenTheCompositorGoes(SaveSession);
   const std::string mediaFolder = platform::MediaFolder(appFolder);
   // The music's open only reads the tune; the audio libraries, the device and the synthesiser
   // come once the window has shown itself, and a command that needs them waits for them.

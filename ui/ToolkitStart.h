@@ -8,7 +8,8 @@ namespace zelkomi::ui {
 
 // The toolkit's application object. Where the toolkit cannot open a display (none is set, the
 // one set does not answer, the platform named is not there), the user gets one line instead
-// of the toolkit's abort text, and the process ends with status 1. What the toolkit says while
+// of the toolkit's abort text, and the process ends with status 1 (a Wayland display that
+// takes the connection and never answers counts as one that does not answer). What the toolkit says while
 // it starts is held back and passed on once it has started.
 std::unique_ptr<QApplication> StartToolkitOrExit(int& argc, char** argv);
 

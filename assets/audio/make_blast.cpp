@@ -16,8 +16,11 @@
 #include <vector>
 
 #include "assets/audio/FileBytes.h"
+#include "platform/files/LittleEndian.h"
 
 namespace {
+
+using zelkomi::files::AppendLittleEndian;
 
 constexpr int kFrameRate = 44100;
 constexpr double kSeconds = 1.0;
@@ -69,10 +72,6 @@ std::vector<double> Blast() {
     sample = kPeak * std::tanh(kDrive * sample / loudest) / std::tanh(kDrive);
   }
   return samples;
-}
-
-void AppendLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int byteCount) {
-  for (int i = 0; i < byteCount; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
 std::vector<std::uint8_t> WaveFile(const std::vector<double>& samples) {

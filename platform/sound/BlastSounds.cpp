@@ -7,7 +7,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/SoundModuleApi.h"
+#include "platform/music/SoundModuleApi.h"
 #include "platform/sound/OutputDevice.h"
 #include "platform/sound/PeakLimiter.h"
 

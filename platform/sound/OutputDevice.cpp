@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "diagnostics/Problem.h"
-#include "platform/SoundModuleApi.h"
+#include "platform/music/SoundModuleApi.h"
 
 namespace zelkomi::platform::sound {
 namespace {

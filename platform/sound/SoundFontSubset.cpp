@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/files/LittleEndian.h"
+
 namespace zelkomi::platform::sound {
 namespace {
 
@@ -45,20 +47,9 @@ constexpr std::uint16_t kDrumBank = 128;
 // Sample types with a partner: right, left, linked.
 constexpr std::uint16_t kStereoSample = 2 | 4 | 8;
 
-std::uint32_t Little(std::span<const std::uint8_t> bytes, std::size_t at, int count) {
-  std::uint32_t value = 0;
-  for (int i = count - 1; i >= 0; --i)
-    value = (value << 8) | bytes[at + static_cast<std::size_t>(i)];
-  return value;
-}
-
-void PutLittle(Bytes& bytes, std::uint32_t value, int count) {
-  for (int i = 0; i < count; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
-
-bool IsTag(std::span<const std::uint8_t> bytes, std::size_t at, std::string_view tag) {
-  return bytes.size() >= at + 4 && std::memcmp(bytes.data() + at, tag.data(), 4) == 0;
-}
+using files::AppendLittleEndian;
+using files::IsTag;
+using files::LittleEndian;
 
 bool ReadAt(int fd, void* into, std::size_t size, std::uint64_t at) {
   return ::pread(fd, into, size, static_cast<off_t>(at)) == static_cast<ssize_t>(size);
@@ -87,13 +78,13 @@ std::optional<Layout> ReadLayout(int fd) {
   bool samplesFound = false;
   for (std::uint64_t at = 12; at + 12 <= layout.fileSize;) {
     if (!ReadAt(fd, header.data(), header.size(), at)) return std::nullopt;
-    const std::uint64_t size = Little(header, 4, 4);
+    const std::uint64_t size = LittleEndian(header, 4, 4);
     const std::uint64_t end = at + 8 + size + (size % 2);
     if (at + 8 + size > layout.fileSize) return std::nullopt;
     if (IsTag(header, 0, "LIST") && IsTag(header, 8, "sdta")) {
       for (std::uint64_t sub = at + 12; sub + 8 <= at + 8 + size;) {
         if (!ReadAt(fd, header.data(), 8, sub)) return std::nullopt;
-        const std::uint64_t subSize = Little(header, 4, 4);
+        const std::uint64_t subSize = LittleEndian(header, 4, 4);
         if (IsTag(header, 0, "smpl")) {
           layout.samplesStart = sub + 8;
           layout.samplesEnd = sub + 8 + subSize;
@@ -133,7 +124,7 @@ std::optional<std::vector<SubChunk>> SubChunks(std::span<const std::uint8_t> pre
   std::size_t at = 0;
   for (std::size_t i = 0; i < kOrder.size(); ++i) {
     if (presetData.size() < at + 8 || !IsTag(presetData, at, kOrder[i])) return std::nullopt;
-    const std::size_t size = Little(presetData, at + 4, 4);
+    const std::size_t size = LittleEndian(presetData, at + 4, 4);
     if (presetData.size() < at + 8 + size || size % kRecord[i] != 0 || size < kRecord[i]) {
       return std::nullopt;
     }
@@ -157,13 +148,13 @@ struct Generator {
 // The generators of one zone (bag) of a bag chunk over a generator chunk.
 std::vector<Generator> ZoneGenerators(const SubChunk& bags, const SubChunk& generators,
                                       std::size_t bag) {
-  const std::size_t first = Little(Record(bags, kBag, bag), 0, 2);
-  const std::size_t last = Little(Record(bags, kBag, bag + 1), 0, 2);
+  const std::size_t first = LittleEndian(Record(bags, kBag, bag), 0, 2);
+  const std::size_t last = LittleEndian(Record(bags, kBag, bag + 1), 0, 2);
   std::vector<Generator> zone;
   for (std::size_t g = first; g < last && g < Count(generators, kGenerator); ++g) {
     const auto record = Record(generators, kGenerator, g);
-    zone.push_back({static_cast<std::uint16_t>(Little(record, 0, 2)),
-                    static_cast<std::int16_t>(Little(record, 2, 2))});
+    zone.push_back({static_cast<std::uint16_t>(LittleEndian(record, 0, 2)),
+                    static_cast<std::int16_t>(LittleEndian(record, 2, 2))});
   }
   return zone;
 }
@@ -232,7 +223,7 @@ struct PresetChunks {
 
 // The first bag of header `i` of a header chunk, its field at `at`.
 std::size_t FirstBag(const SubChunk& headers, std::size_t size, std::size_t i, std::size_t at) {
-  return Little(Record(headers, size, i), at, 2);
+  return LittleEndian(Record(headers, size, i), at, 2);
 }
 
 // Header records with their zones, some kept: new header, bag, modulator and generator
@@ -249,26 +240,26 @@ struct ZoneWriter {
            const SubChunk& modChunk, const SubChunk& genChunk, std::size_t first, std::size_t last,
            Rewrite&& rewrite) {
     headers.insert(headers.end(), header.begin(), header.begin() + static_cast<long>(bagField));
-    PutLittle(headers, bagCount, 2);
+    AppendLittleEndian(headers, bagCount, 2);
     headers.insert(headers.end(), header.begin() + static_cast<long>(bagField) + 2, header.end());
     for (std::size_t bag = first; bag < last; ++bag) {
       if (bag + 1 >= Count(bagChunk, kBag)) return false;
-      PutLittle(bags, generatorCount, 2);
-      PutLittle(bags, modulatorCount, 2);
+      AppendLittleEndian(bags, generatorCount, 2);
+      AppendLittleEndian(bags, modulatorCount, 2);
       ++bagCount;
-      const std::size_t genFirst = Little(Record(bagChunk, kBag, bag), 0, 2);
-      const std::size_t genLast = Little(Record(bagChunk, kBag, bag + 1), 0, 2);
-      const std::size_t modFirst = Little(Record(bagChunk, kBag, bag), 2, 2);
-      const std::size_t modLast = Little(Record(bagChunk, kBag, bag + 1), 2, 2);
+      const std::size_t genFirst = LittleEndian(Record(bagChunk, kBag, bag), 0, 2);
+      const std::size_t genLast = LittleEndian(Record(bagChunk, kBag, bag + 1), 0, 2);
+      const std::size_t modFirst = LittleEndian(Record(bagChunk, kBag, bag), 2, 2);
+      const std::size_t modLast = LittleEndian(Record(bagChunk, kBag, bag + 1), 2, 2);
       if (genFirst > genLast || modFirst > modLast || genLast > Count(genChunk, kGenerator) ||
           modLast > Count(modChunk, kModulator)) {
         return false;
       }
       for (std::size_t g = genFirst; g < genLast; ++g) {
         const auto record = Record(genChunk, kGenerator, g);
-        const auto kind = static_cast<std::uint16_t>(Little(record, 0, 2));
-        PutLittle(generators, kind, 2);
-        PutLittle(generators, rewrite(kind, static_cast<std::uint16_t>(Little(record, 2, 2))), 2);
+        const auto kind = static_cast<std::uint16_t>(LittleEndian(record, 0, 2));
+        AppendLittleEndian(generators, kind, 2);
+        AppendLittleEndian(generators, rewrite(kind, static_cast<std::uint16_t>(LittleEndian(record, 2, 2))), 2);
       }
       modulators.insert(modulators.end(),
                         modChunk.body.begin() + static_cast<long>(modFirst * kModulator),
@@ -282,11 +273,11 @@ struct ZoneWriter {
   // The list's end: its terminal header, and the last zone's end.
   void End(std::span<const std::uint8_t> terminal, std::size_t bagField) {
     headers.insert(headers.end(), terminal.begin(), terminal.begin() + static_cast<long>(bagField));
-    PutLittle(headers, bagCount, 2);
+    AppendLittleEndian(headers, bagCount, 2);
     headers.insert(headers.end(), terminal.begin() + static_cast<long>(bagField) + 2,
                    terminal.end());
-    PutLittle(bags, generatorCount, 2);
-    PutLittle(bags, modulatorCount, 2);
+    AppendLittleEndian(bags, generatorCount, 2);
+    AppendLittleEndian(bags, modulatorCount, 2);
     generators.resize(generators.size() + kGenerator, 0);
     modulators.resize(modulators.size() + kModulator, 0);
   }
@@ -304,8 +295,8 @@ std::optional<KeptPresets> KeepPresets(const PresetChunks& c, std::span<const Pr
   const std::size_t presets = Count(c.phdr, kPresetHeader) - 1;  // the last one ends the list
   const auto presetOf = [&](std::size_t i) {
     const auto record = Record(c.phdr, kPresetHeader, i);
-    return Preset{static_cast<std::uint16_t>(Little(record, 22, 2)),
-                  static_cast<std::uint8_t>(Little(record, 20, 2))};
+    return Preset{static_cast<std::uint16_t>(LittleEndian(record, 22, 2)),
+                  static_cast<std::uint8_t>(LittleEndian(record, 20, 2))};
   };
   std::set<Preset> present;
   for (std::size_t i = 0; i < presets; ++i) present.insert(presetOf(i));
@@ -384,7 +375,7 @@ std::optional<KeptSamples> KeepSamples(const PresetChunks& c,
       entry->second = Widest(entry->second, reach);
     }
     const auto header = Record(c.shdr, kSampleHeader, sample);
-    if ((Little(header, 44, 2) & kStereoSample) != 0) self(Little(header, 42, 2), reach, self);
+    if ((LittleEndian(header, 44, 2) & kStereoSample) != 0) self(LittleEndian(header, 42, 2), reach, self);
   };
   for (const auto& [instrument, presetReach] : instruments) {
     if (instrument + 1 >= Count(c.inst, kInstrumentHeader)) return std::nullopt;
@@ -411,10 +402,10 @@ std::optional<KeptSamples> KeepSamples(const PresetChunks& c,
   for (const auto& [sample, reach] : reaches) {
     const auto header = Record(c.shdr, kSampleHeader, sample);
     const std::int64_t from = std::clamp<std::int64_t>(
-        static_cast<std::int64_t>(Little(header, 20, 4)) + reach.first - kGuardPoints, 0,
+        static_cast<std::int64_t>(LittleEndian(header, 20, 4)) + reach.first - kGuardPoints, 0,
         filePoints);
     const std::int64_t to = std::clamp<std::int64_t>(
-        static_cast<std::int64_t>(Little(header, 24, 4)) + reach.second + kGuardPoints, from,
+        static_cast<std::int64_t>(LittleEndian(header, 24, 4)) + reach.second + kGuardPoints, from,
         filePoints);
     ranges.emplace_back(from, to);
   }
@@ -452,14 +443,14 @@ std::optional<KeptSamples> KeepSamples(const PresetChunks& c,
     const std::int64_t shift = stretch->at - stretch->from;
     result.sampleHeaders.insert(result.sampleHeaders.end(), header.begin(), header.begin() + 20);
     for (const std::size_t field : {20u, 24u, 28u, 32u}) {
-      const std::int64_t moved = static_cast<std::int64_t>(Little(header, field, 4)) + shift;
-      PutLittle(result.sampleHeaders, static_cast<std::uint32_t>(std::max<std::int64_t>(moved, 0)),
+      const std::int64_t moved = static_cast<std::int64_t>(LittleEndian(header, field, 4)) + shift;
+      AppendLittleEndian(result.sampleHeaders, static_cast<std::uint32_t>(std::max<std::int64_t>(moved, 0)),
                 4);
     }
     result.sampleHeaders.insert(result.sampleHeaders.end(), header.begin() + 36,
                                 header.begin() + 42);
-    const auto partner = renumbered.find(static_cast<std::uint16_t>(Little(header, 42, 2)));
-    PutLittle(result.sampleHeaders, partner != renumbered.end() ? partner->second : 0, 2);
+    const auto partner = renumbered.find(static_cast<std::uint16_t>(LittleEndian(header, 42, 2)));
+    AppendLittleEndian(result.sampleHeaders, partner != renumbered.end() ? partner->second : 0, 2);
     result.sampleHeaders.insert(result.sampleHeaders.end(), header.begin() + 44, header.end());
   }
   const auto terminal = Record(c.shdr, kSampleHeader, samples);
@@ -503,7 +494,7 @@ struct Subset {
 
 Bytes Chunk(std::string_view tag, std::span<const std::uint8_t> body) {
   Bytes chunk(tag.begin(), tag.end());
-  PutLittle(chunk, static_cast<std::uint32_t>(body.size()), 4);
+  AppendLittleEndian(chunk, static_cast<std::uint32_t>(body.size()), 4);
   chunk.insert(chunk.end(), body.begin(), body.end());
   return chunk;
 }
@@ -532,13 +523,13 @@ std::shared_ptr<Subset> WriteSubset(const std::string& path, const Layout& layou
   auto subset = std::make_shared<Subset>();
   subset->path = path;
   Bytes head = {'R', 'I', 'F', 'F'};
-  PutLittle(head, static_cast<std::uint32_t>(riffSize), 4);
+  AppendLittleEndian(head, static_cast<std::uint32_t>(riffSize), 4);
   head.insert(head.end(), {'s', 'f', 'b', 'k'});
   head.insert(head.end(), layout.info.begin(), layout.info.end());
   head.insert(head.end(), {'L', 'I', 'S', 'T'});
-  PutLittle(head, static_cast<std::uint32_t>(sampleListSize), 4);
+  AppendLittleEndian(head, static_cast<std::uint32_t>(sampleListSize), 4);
   head.insert(head.end(), {'s', 'd', 't', 'a', 's', 'm', 'p', 'l'});
-  PutLittle(head, static_cast<std::uint32_t>(pointBytes), 4);
+  AppendLittleEndian(head, static_cast<std::uint32_t>(pointBytes), 4);
   subset->pieces.push_back({head.size(), std::move(head)});
   for (const Stretch& stretch : samples.stretches) {
     subset->pieces.push_back({static_cast<std::uint64_t>(2 * (stretch.to - stretch.from)),
@@ -547,7 +538,7 @@ std::shared_ptr<Subset> WriteSubset(const std::string& path, const Layout& layou
     subset->pieces.push_back({2 * kGapPoints, {}, 0, true});
   }
   Bytes list = {'L', 'I', 'S', 'T'};
-  PutLittle(list, static_cast<std::uint32_t>(presetData.size()), 4);
+  AppendLittleEndian(list, static_cast<std::uint32_t>(presetData.size()), 4);
   list.insert(list.end(), presetData.begin(), presetData.end());
   subset->pieces.push_back({list.size(), std::move(list)});
   return subset;

@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "platform/SoundModuleApi.h"
+#include "platform/music/SoundModuleApi.h"
 
 // A soundfont as FluidSynth is to read it for the game's tunes: only the presets they use (and
 // those FluidSynth falls back on when one is missing), only the instruments and samples those

@@ -1,7 +1,7 @@
 // The sound module's one entry: the table of what it offers the game.
 #include <SDL_thread.h>
 
-#include "platform/SoundModuleApi.h"
+#include "platform/music/SoundModuleApi.h"
 #include "platform/sound/BlastSounds.h"
 #include "platform/sound/OutputDevice.h"
 #include "platform/sound/QuietLibraries.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/SoundModuleApi.h"
+#include "platform/music/SoundModuleApi.h"
 
 // The tunes' synthesiser: FluidSynth driven by the game itself, with the settings SDL_mixer's
 // MIDI decoder gave it (its sample rate and gain, FluidSynth's own reverb and chorus) and only

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "assets/audio/MidiWriter.h"
-#include "platform/SoundLibrary.h"
+#include "platform/music/SoundLibrary.h"
 #include "tests/support/CapturedStderr.h"
 #include "tests/support/TempFolder.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/BlastSound.h"
-#include "platform/Music.h"
+#include "platform/music/BlastSound.h"
+#include "platform/music/Music.h"
 #include "tests/audio/AudioTestSupport.h"
 
 // The blasts as the device puts them out, through SDL's disk driver (run faster than real time

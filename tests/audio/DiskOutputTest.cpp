@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/BlastSound.h"
-#include "platform/Music.h"
-#include "platform/SoundLibrary.h"
+#include "platform/music/BlastSound.h"
+#include "platform/music/Music.h"
+#include "platform/music/SoundLibrary.h"
 #include "tests/audio/AudioTestSupport.h"
 
 // Listens to what the game plays: SDL's disk driver writes every mixed frame into a file

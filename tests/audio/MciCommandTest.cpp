@@ -6,9 +6,9 @@
 #include <future>
 #include <string>
 
-#include "platform/MciCommand.h"
-#include "platform/Music.h"
-#include "platform/SoundLibrary.h"
+#include "platform/music/MciCommand.h"
+#include "platform/music/Music.h"
+#include "platform/music/SoundLibrary.h"
 #include "tests/audio/AudioTestSupport.h"
 
 // The command interpreter on the real SDL_mixer backend, with SDL's silent dummy driver.

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/MciParser.h"
+#include "platform/music/MciParser.h"
 
 namespace zelkomi::platform {
 

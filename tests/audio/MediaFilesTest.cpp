@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/MidiLength.h"
-#include "platform/Music.h"
+#include "platform/music/MidiLength.h"
+#include "platform/music/Music.h"
 #include "tests/audio/AudioTestSupport.h"
 
 // The tune and the blast the build puts next to the game.

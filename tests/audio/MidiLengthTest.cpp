@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/MidiLength.h"
+#include "platform/music/MidiLength.h"
 
 namespace zelkomi::platform {
 namespace {

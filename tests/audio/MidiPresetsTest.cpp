@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "assets/audio/MidiWriter.h"
-#include "platform/MidiPresets.h"
+#include "platform/music/MidiPresets.h"
 
 // What the synthesiser must load of its soundfont for a tune.
 namespace zelkomi::platform {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/MciCommand.h"
-#include "platform/Music.h"
-#include "platform/SoundLibrary.h"
+#include "platform/music/MciCommand.h"
+#include "platform/music/Music.h"
+#include "platform/music/SoundLibrary.h"
 #include "tests/audio/AudioTestSupport.h"
 
 // CTest names a soundfont that does not exist in SDL_SOUNDFONTS for this executable: an

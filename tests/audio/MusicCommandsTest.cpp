@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Music.h"
+#include "platform/music/Music.h"
 
 namespace zelkomi::platform {
 namespace {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/BlastSound.h"
-#include "platform/MciCommand.h"
-#include "platform/Music.h"
+#include "platform/music/BlastSound.h"
+#include "platform/music/MciCommand.h"
+#include "platform/music/Music.h"
 #include "tests/audio/AudioTestSupport.h"
 
 // With no audio device at all (SDL_AUDIODRIVER=nonexistent) the game goes on silent.

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/MciCommand.h"
-#include "platform/Music.h"
-#include "platform/SoundLibrary.h"
+#include "platform/music/MciCommand.h"
+#include "platform/music/Music.h"
+#include "platform/music/SoundLibrary.h"
 #include "tests/audio/AudioTestSupport.h"
 
 // What the game's synthesiser renders, through SDL's disk driver (run faster than real time by

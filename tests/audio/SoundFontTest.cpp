@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/SoundLibrary.h"
+#include "platform/music/SoundLibrary.h"
 #include "tests/audio/AudioTestSupport.h"
 
 // With no soundfont named (CTest leaves SDL_SOUNDFONTS empty here), the synthesiser gets one

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/MciCommand.h"
-#include "platform/Music.h"
-#include "platform/SoundLibrary.h"
+#include "platform/music/MciCommand.h"
+#include "platform/music/Music.h"
+#include "platform/music/SoundLibrary.h"
 #include "tests/audio/AudioTestSupport.h"
 
 // CTest names a soundfont of the user's choice in SDL_SOUNDFONTS for this executable: the

@@ -23,9 +23,10 @@ launchable=$(sed -n 's|.*<launchable type="desktop-id">\(.*\)</launchable>.*|\1|
 [[ $(entry Exec) == "$bindir/zelkomi" ]] || fail "Exec '$(entry Exec)', expected $bindir/zelkomi"
 [[ -n $(entry 'Name\[ja\]') ]] || fail "no Japanese name"
 icon=$(entry Icon)
-for size in 16 22 32 48 64 128; do
+for size in 16 22 24 32 48 64 128 256; do
   [[ -f $icons/${size}x$size/apps/$icon.png ]] || fail "no $size px icon named $icon"
 done
+[[ -f $icons/scalable/apps/$icon.svg ]] || fail "no scalable icon named $icon"
 newest=$(sed -n 's|.*<release version="\([^"]*\)".*|\1|p' "$metainfo" | head -n 1)
 [[ $newest == "$version" ]] || fail "newest release $newest in the AppStream file, the project is $version"
 echo "PASS: entry, AppStream file and icons agree on $app_id"

@@ -2,15 +2,20 @@
 // scripts/xvfb_session.sh: a 1280 x 1024 screen and openbox, whose frame is 1, 1, 20, 1 px):
 // each window lands with its frame in the middle of the screen, the dialogs ask for a frame
 // with the caption alone, and the result boxes are wide enough for their whole titles. The
-// picture of each box goes to $E2E_SCREENSHOT_DIR.
+// picture of each box goes to $E2E_SCREENSHOT_DIR. Held keys as the server repeats them, the
+// desktop's repeat changed while the game runs, and modal windows the window manager
+// minimises.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTest>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -23,6 +28,7 @@
 #include "tests/ui/WindowFixture.h"
 #include "ui/CentreOnScreen.h"
 #include "ui/KeyDialog.h"
+#include "ui/PlayerInput.h"
 #include "ui/SettingsDialog.h"
 #include "ui/Utf8.h"
 
@@ -36,13 +42,15 @@ namespace {
 
 using ui::testing::ProcessEventsUntil;
 
-// The frame once the window manager has put one around the window and keeps it where it is.
+// The frame once the window manager has made it whole around the window and keeps it where
+// it is. The frame window itself exists before it is sized and placed, so only a frame that
+// fits the window and its extents counts; the deadline only ends the wait.
 std::optional<QRect> SettledFrame(const QWidget& window) {
   std::optional<QRect> last;
   std::optional<QRect> now;
   ProcessEventsUntil([&] {
     last = now;
-    now = FrameOnScreen(window);
+    now = ManagedFrame(window);
     return now.has_value() && now == last;
   });
   return now;
@@ -220,6 +228,7 @@ TEST_P(ResultBoxTitleTest, TheWholeTitleShowsBesideTheFramesButtons) {
 
   bool opened = false;
   bool shown = false;
+  bool answered = false;
   ui::testing::WhenModalOpens<QMessageBox>([&](QMessageBox& box) {
     opened = true;
     QImage bar;
@@ -232,11 +241,227 @@ TEST_P(ResultBoxTitleTest, TheWholeTitleShowsBesideTheFramesButtons) {
       ScreenPicture(*frame).save(ScreenshotPath(result.picture));
     }
     box.button(QMessageBox::Ok)->click();
+    answered = true;
   });
-  window_->ShowExclamationBox(std::string(result.text), std::string(result.title));
+  window_->ShowResultBox(std::string(result.text), std::string(result.title));
+  ProcessEventsUntil([&] { return answered; });
   ASSERT_TRUE(opened);
   EXPECT_TRUE(shown) << "the title bar does not show the whole title; see "
                      << ScreenshotPath(result.picture).toStdString();
+}
+
+// --- Held keys as the X server sends them.
+
+// Runs one of the session's tools (xdotool, xset); true when it did its work.
+bool RunTool(const QString& program, const QStringList& arguments) {
+  return QProcess::execute(program, arguments) == 0;
+}
+
+constexpr int kDownKeycode = 116;
+constexpr int kF2Keycode = 68;
+
+// The key events of one X keycode that reach the window, as the toolkit hands them over.
+class KeyEventCount : public QObject {
+ public:
+  explicit KeyEventCount(int keycode) : keycode_(keycode) { qApp->installEventFilter(this); }
+  ~KeyEventCount() override { qApp->removeEventFilter(this); }
+  int presses = 0;
+  int releases = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!watched->isWidgetType() || !static_cast<QWidget*>(watched)->isWindow()) return false;
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease &&
+        event->type() != QEvent::ShortcutOverride) {
+      return false;
+    }
+    const auto& key = *static_cast<QKeyEvent*>(event);
+    if (static_cast<int>(key.nativeScanCode()) != keycode_) return false;
+    // A shortcut's key comes first as its override; each press is counted once.
+    if (event->type() == QEvent::KeyRelease) {
+      ++releases;
+    } else if (key.timestamp() != lastPress_) {
+      lastPress_ = key.timestamp();
+      ++presses;
+    }
+    return false;
+  }
+
+ private:
+  int keycode_;
+  quint64 lastPress_ = 0;
+};
+
+class HeldKeyTest : public DesktopTest {
+ protected:
+  void SetUp() override {
+    DesktopTest::SetUp();
+    // Quick repeats, so that a few of them come soon.
+    ASSERT_TRUE(RunTool(QStringLiteral("xset"), {QStringLiteral("r"), QStringLiteral("rate"),
+                                             QStringLiteral("100"), QStringLiteral("50")}));
+    ASSERT_TRUE(ui::testing::ShowActive(*window_));
+    ASSERT_TRUE(ManagerMadeActive(*window_) ||
+                ProcessEventsUntil([&] { return ManagerMadeActive(*window_); }));
+  }
+  void TearDown() override {
+    for (const int keycode : {kDownKeycode, kF2Keycode}) {
+      RunTool(QStringLiteral("xdotool"), {QStringLiteral("keyup"), QString::number(keycode)});
+    }
+    RunTool(QStringLiteral("xset"), {QStringLiteral("r"), QStringLiteral("on")});
+    RunTool(QStringLiteral("xset"), {QStringLiteral("r"), QStringLiteral("rate"),
+                                 QStringLiteral("660"), QStringLiteral("25")});
+  }
+  // Holds a key down until the window has had `presses` presses of it, then lets it go.
+  bool HoldFor(int keycode, int presses, KeyEventCount& count, int& releasesWhileHeld) {
+    const QString key = QString::number(keycode);
+    if (!RunTool(QStringLiteral("xdotool"), {QStringLiteral("keydown"), key})) return false;
+    const bool repeated = ProcessEventsUntil([&] { return count.presses >= presses; });
+    releasesWhileHeld = count.releases;
+    RunTool(QStringLiteral("xdotool"), {QStringLiteral("keyup"), key});
+    return repeated && ProcessEventsUntil([&] { return count.releases > releasesWhileHeld; });
+  }
+};
+
+// The server sends a held key's repeats as presses alone: however late the program reads
+// them, no release comes between, and none of them moves White again or starts the key's
+// repeat afresh (the game's own repeat never ticks here: its clock stands still).
+TEST_F(HeldKeyTest, AHeldKeysRepeatsComeAsPressesAloneAndMoveNobody) {
+  window_->Input().SetClock([] { return game::InputTime(0); });
+  window_->Control().OnStartCommand();
+  KeyEventCount count(kDownKeycode);
+  int releasesWhileHeld = -1;
+  ASSERT_TRUE(HoldFor(kDownKeycode, 6, count, releasesWhileHeld)) << count.presses << " presses";
+  EXPECT_EQ(releasesWhileHeld, 0) << "the server's repeats came with releases";
+  EXPECT_EQ(count.releases, 1);
+  EXPECT_EQ(window_->Control().State().players[game::Player::White].cell.y, 1);
+}
+
+TEST_F(HeldKeyTest, HoldingF2StartsTheGameOnce) {
+  KeyEventCount count(kF2Keycode);
+  int releasesWhileHeld = -1;
+  ASSERT_TRUE(HoldFor(kF2Keycode, 8, count, releasesWhileHeld)) << count.presses << " presses";
+  EXPECT_TRUE(window_->Control().Playing()) << "the repeats of F2 paused the game";
+}
+
+// `xset r` while the game runs: a move key pressed next repeats after the new delay at
+// once, or not at all with the repeat off.
+struct NewRepeat {
+  QStringList xset;
+  int delayMs;  // 0: no repeat
+};
+
+void PrintTo(const NewRepeat& change, std::ostream* out) {
+  *out << "xset " << change.xset.join(QLatin1Char(' ')).toStdString();
+}
+
+class NewRepeatTest : public HeldKeyTest, public ::testing::WithParamInterface<NewRepeat> {};
+
+TEST_P(NewRepeatTest, TheDesktopsNewRepeatTakesEffectAtOnce) {
+  window_->Input().SetClock([] { return game::InputTime(0); });
+  window_->Control().OnStartCommand();
+  ui::PlayerInput& input = window_->Input();
+  const auto repeatsAfter = [&] {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+    input.KeyPressed(press);
+    const int delay = input.RepeatTimer().isActive() ? input.RepeatTimer().interval() : 0;
+    input.KeyReleased(release);
+    return delay;
+  };
+  ASSERT_EQ(repeatsAfter(), 100);
+  ASSERT_TRUE(RunTool(QStringLiteral("xset"), GetParam().xset));
+  const int wanted = GetParam().delayMs;
+  EXPECT_TRUE(ProcessEventsUntil([&] { return repeatsAfter() == wanted; }))
+      << "the key repeats after " << repeatsAfter() << " ms instead of " << wanted;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, NewRepeatTest,
+    ::testing::Values(
+        NewRepeat{{QStringLiteral("r"), QStringLiteral("rate"), QStringLiteral("300"),
+                   QStringLiteral("20")},
+                  300},
+        NewRepeat{{QStringLiteral("r"), QStringLiteral("rate"), QStringLiteral("450"),
+                   QStringLiteral("10")},
+                  450},
+        NewRepeat{{QStringLiteral("r"), QStringLiteral("off")}, 0}),
+    [](const ::testing::TestParamInfo<NewRepeat>& info) {
+      return info.param.delayMs == 0 ? std::string("off")
+                                     : "delay_" + std::to_string(info.param.delayMs);
+    });
+
+// --- A modal window the window manager minimises.
+
+bool Viewable(const QWidget& window) {
+  const auto id = static_cast<xcb_window_t>(window.winId());
+  const auto reply = Owned(xcb_get_window_attributes_reply(
+      Connection(), xcb_get_window_attributes(Connection(), id), nullptr));
+  return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+// Notes that the window went minimised, whatever comes after.
+class MinimisedSeen : public QObject {
+ public:
+  bool seen = false;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowStateChange &&
+        static_cast<QWidget*>(watched)->isMinimized()) {
+      seen = true;
+    }
+    return false;
+  }
+};
+
+// openbox draws a minimise button on the dialogs, and minimises the whole program with them;
+// the dialog comes back, and the main window with it. `xdotool windowminimize` asks as the
+// button does (WM_CHANGE_STATE to iconic).
+template <typename Modal>
+void ExpectComesBackWhenMinimised(ui::MainWindow& window, const std::function<void()>& open,
+                                  const std::function<void(Modal&)>& close) {
+  bool opened = false;
+  bool minimised = false;
+  bool back = false;
+  bool closed = false;
+  ui::testing::WhenModalOpens<Modal>([&](Modal& modal) {
+    opened = true;
+    MinimisedSeen watch;
+    modal.installEventFilter(&watch);
+    ProcessEventsUntil([&] { return Viewable(modal) && ManagerMadeActive(modal); });
+    RunTool(QStringLiteral("xdotool"),
+        {QStringLiteral("windowminimize"), QString::number(modal.winId())});
+    minimised = ProcessEventsUntil([&] { return watch.seen; });
+    back = ProcessEventsUntil([&] {
+      return Viewable(modal) && Viewable(window) && !modal.isMinimized() && !window.isMinimized();
+    });
+    modal.removeEventFilter(&watch);
+    close(modal);
+    closed = true;
+  });
+  open();
+  // A dialog runs its own loop until it closes; the result box returns at once and closes later.
+  ProcessEventsUntil([&] { return closed; });
+  ASSERT_TRUE(opened);
+  EXPECT_TRUE(minimised) << "the window manager did not minimise the dialog";
+  EXPECT_TRUE(back) << "the dialog or the main window stayed minimised";
+}
+
+TEST_F(DesktopTest, AMinimisedSettingsDialogComesBack) {
+  ASSERT_TRUE(ui::testing::ShowActive(*window_));
+  ExpectComesBackWhenMinimised<ui::SettingsDialog>(
+      *window_, [&] { window_->SettingsAction().trigger(); },
+      [](ui::SettingsDialog& dialog) { dialog.reject(); });
+}
+
+TEST_F(DesktopTest, AMinimisedResultBoxComesBack) {
+  ASSERT_TRUE(ui::testing::ShowActive(*window_));
+  ExpectComesBackWhenMinimised<QMessageBox>(
+      *window_,
+      [&] {
+        window_->ShowResultBox(std::string(game::kBoxDraw), std::string(game::kBoxTitleGameSet));
+      },
+      [](QMessageBox& box) { box.button(QMessageBox::Ok)->click(); });
 }
 
 INSTANTIATE_TEST_SUITE_P(

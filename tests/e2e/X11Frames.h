@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QPoint>
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
@@ -88,9 +89,9 @@ inline std::optional<QRect> FrameOnScreen(const QWidget& window) {
                geometry->height + 2 * border);
 }
 
-// The top of the window itself on the screen, below its frame's title bar, as the server has
+// The top-left corner of the window itself on the screen, inside its frame, as the server has
 // it now (Qt's own idea of it may still wait for an event).
-inline std::optional<int> TopOnScreen(const QWidget& window) {
+inline std::optional<QPoint> CornerOnScreen(const QWidget& window) {
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(Connection())).data->root;
   const auto reply = Owned(xcb_translate_coordinates_reply(
       Connection(),
@@ -98,7 +99,35 @@ inline std::optional<int> TopOnScreen(const QWidget& window) {
                                 0),
       nullptr));
   if (!reply) return std::nullopt;
-  return reply->dst_y;
+  return QPoint(reply->dst_x, reply->dst_y);
+}
+
+inline std::optional<int> TopOnScreen(const QWidget& window) {
+  const std::optional<QPoint> corner = CornerOnScreen(window);
+  if (!corner) return std::nullopt;
+  return corner->y();
+}
+
+// The frame once the window manager has finished making it: the window reparented into a
+// frame below the root, its _NET_FRAME_EXTENTS set, and the frame exactly the window grown by
+// those extents with the window at their corner. A frame just made (1 x 1 at 0, 0) or still
+// being sized and placed gives nothing yet.
+inline std::optional<QRect> ManagedFrame(const QWidget& window) {
+  const std::vector<std::uint32_t> extents = Property32(window, "_NET_FRAME_EXTENTS");
+  if (extents.size() != 4) return std::nullopt;
+  const std::optional<QRect> frame = FrameOnScreen(window);
+  const std::optional<QPoint> corner = CornerOnScreen(window);
+  const auto geometry = Owned(xcb_get_geometry_reply(
+      Connection(), xcb_get_geometry(Connection(), static_cast<xcb_window_t>(window.winId())),
+      nullptr));
+  if (!frame || !corner || !geometry) return std::nullopt;
+  const int left = static_cast<int>(extents[0]), right = static_cast<int>(extents[1]);
+  const int top = static_cast<int>(extents[2]), bottom = static_cast<int>(extents[3]);
+  const QSize grown(geometry->width + left + right, geometry->height + top + bottom);
+  if (frame->size() != grown || *corner != frame->topLeft() + QPoint(left, top)) {
+    return std::nullopt;
+  }
+  return frame;
 }
 
 // What the screen shows in a rectangle, frames and all.

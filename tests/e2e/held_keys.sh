@@ -4,14 +4,20 @@
 # repeats only keypad 8, the key pressed last. Both still walk on to the far edge of the
 # field. After the key-ups a tap of each is exactly one step, and nobody walks on: no key
 # stayed held. Checked in pictures of the window, as a player sees it.
-# Usage: held_keys.sh EXECUTABLE on|off   (NumLock state; inside scripts/xvfb_session.sh)
+# With the server's repeat switched off (`xset r off`, REPEAT off) a held key is a press alone:
+# both held keys step once and nobody walks on.
+# Usage: held_keys.sh EXECUTABLE on|off [REPEAT on|off]   (NumLock state, the server's repeat;
+# inside scripts/xvfb_session.sh)
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 export LC_ALL=C.UTF-8 # window titles in Japanese
 
 executable=$1
 numlock=$2
-begin_test "e2e_held_keys_numlock_$numlock" "$executable"
+repeat=${3:-on}
+name="e2e_held_keys_numlock_$numlock"
+[[ $repeat == on ]] || name+="_repeat_off"
+begin_test "$name" "$executable"
 source "$(dirname "$0")/x11.sh"
 source "$(dirname "$0")/field.sh"
 
@@ -28,11 +34,11 @@ trap 'release_keys; end_test' EXIT
 write_settings "$test_folder/Fosk.INI" 5 600 600 0 0 38 37 39 40 104 100 102 98
 
 set_numlock "$numlock"
+xset r "$repeat"
 echo "NumLock: $(numlock_state); the server repeats: $(xset q | grep -o 'auto repeat delay: *[0-9]* *repeat rate: *[0-9]*')"
 
 start_program
-window=$(main_window) || true
-[[ -n $window ]] || fail "no window titled Zelkomi"
+await_main_window
 xdotool windowactivate --sync "$window"
 expect_field "White 0 0" "Black 12 8"
 
@@ -43,14 +49,24 @@ poll_until 5 counting_down || fail "title \"$(xdotool getwindowname "$window")\"
 xdotool keydown "$key_down"
 sleep 0.1
 xdotool keydown "$keypad_8"
-# Eight steps each take them to the far edges, with both keys still down.
-expect_field "White 0 8" "Black 12 0" "empty 0 0" "empty 12 8"
-echo "both held: White went down to (0, 8) and Black up to (12, 0)"
+if [[ $repeat == on ]]; then
+  # Eight steps each take them to the far edges, with both keys still down.
+  expect_field "White 0 8" "Black 12 0" "empty 0 0" "empty 12 8"
+  echo "both held: White went down to (0, 8) and Black up to (12, 0)"
+else
+  # A step each at the press, and no more while the keys stay down.
+  expect_field "White 0 1" "Black 12 7" "empty 0 0" "empty 12 8"
+  sleep 1.5 # longer than any delay before a repeat
+  expect_field "White 0 1" "Black 12 7" "empty 0 2" "empty 12 6"
+  echo "both held with the repeat off: a step each, and nobody walked on"
+fi
 release_keys
 
 # A tap of each moves one cell, and then nothing moves on its own.
+white_row=8 black_row=0
+[[ $repeat == on ]] || white_row=1 black_row=7
 press "$key_right" "$keypad_4"
-expect_field "White 1 8" "Black 11 0"
+expect_field "White 1 $white_row" "Black 11 $black_row"
 sleep 1.5 # longer than the desktop's delay before a held key repeats
-expect_field "White 1 8" "Black 11 0" "empty 2 8" "empty 10 0"
-echo "PASS: NumLock $numlock, both players held their keys at once and both kept moving"
+expect_field "White 1 $white_row" "Black 11 $black_row" "empty 2 $white_row" "empty 10 $black_row"
+echo "PASS: NumLock $numlock, repeat $repeat, both players held their keys at once"

@@ -4,14 +4,24 @@
 # never changed; that run saves into the player's own folder (~/.config/zelkomi, made for it)
 # without a word, and the next run starts from the player's file. Which record a run started
 # from shows in the window's title: a game counts down from the stored time limit.
-# Usage: installed_copy_settings.sh EXECUTABLE   (inside scripts/xvfb_session.sh, as root)
+# With "relative", XDG_CONFIG_HOME names a folder relative to the start folder, which the XDG
+# rules say to ignore: the player's folder is still ~/.config/zelkomi, and nothing is made
+# under the relative name.
+# Usage: installed_copy_settings.sh EXECUTABLE [unset|relative]
+#        (inside scripts/xvfb_session.sh, as root)
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/x11.sh"
 export LC_ALL=C.UTF-8 # window titles in Japanese
 
 ((EUID == 0)) || { echo "SKIP: playing as another user needs root"; exit 77; }
-begin_test e2e_installed_copy_settings "$1"
+config_home=${2:-unset}
+case $config_home in
+  unset) begin_test e2e_installed_copy_settings "$1"; config_value= ;;
+  relative) begin_test e2e_installed_copy_settings_relative_config_home "$1"
+    config_value=relative-config ;;
+  *) echo "unknown XDG_CONFIG_HOME: $config_home" >&2; exit 2 ;;
+esac
 chmod 755 "$test_folder"
 share_sanitizer_suppressions "$test_folder"
 home=$test_folder/home
@@ -23,10 +33,11 @@ chmod 644 "$stored"
 readonly stored_hex=$(file_hex "$stored")
 readonly user_file=$home/.config/zelkomi/Fosk.INI
 
+# Started from the player's home folder, where a relative XDG_CONFIG_HOME would lead.
 start_as_player() {
-  setpriv --reuid=nobody --regid=nogroup --clear-groups \
-    env HOME="$home" XDG_CONFIG_HOME= XDG_RUNTIME_DIR="$home" SDL_AUDIODRIVER=dummy \
-    "$test_folder/zelkomi" >"$test_folder/out.log" 2>&1 &
+  (cd "$home" && exec setpriv --reuid=nobody --regid=nogroup --clear-groups \
+    env HOME="$home" XDG_CONFIG_HOME="$config_value" XDG_RUNTIME_DIR="$home" \
+    SDL_AUDIODRIVER=dummy "$test_folder/zelkomi" >"$test_folder/out.log" 2>&1) &
   program_pid=$!
 }
 
@@ -57,4 +68,5 @@ play_run_expecting_time_limit 222
 
 [[ $(file_hex "$stored") == "$stored_hex" ]] || fail "the stored file beside the program changed"
 no_settings_file "$home" || fail "a settings file in the home folder itself"
+[[ ! -e $home/relative-config ]] || fail "a folder made under the relative XDG_CONFIG_HOME"
 echo "PASS: the stored record started the first run, the player's file the next one"

@@ -28,6 +28,7 @@ readonly key_digit_2=11 key_down=116
 # click_in WINDOW X Y: a click on a point of the window's client area.
 click_in() {
   local left top
+  poll_until 5 window_framed "$1" || fail "the window manager made no frame around $1"
   left=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print $4}')
   top=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ {print $4}')
   xdotool mousemove --sync $((left + $2)) $((top + $3)) click 1
@@ -46,8 +47,7 @@ if [[ $when == during ]]; then setxkbmap -layout us; else setxkbmap -layout "$la
 # centre's row and column, where no player goes here; the default keys.
 write_settings "$test_folder/Fosk.INI" 1 600 10 0 0 38 37 39 40 104 100 102 98
 start_program
-window=$(main_window) || true
-[[ -n $window ]] || fail "no window titled Zelkomi"
+await_main_window
 activate "$window"
 if [[ $when == during ]]; then
   press Escape
@@ -68,7 +68,7 @@ activate "$key_dialog"
 press $key_down $key_down $key_down $key_down
 click_in "$key_dialog" 96 48
 press "$keycode"
-# Close at (8, 72), 177 x 41; then the settings dialog's OK at (200, 8), 57 x 33.
+# Close at (8, 72), 177 x 41; then the settings dialog's OK at (197, 8), 63 x 33.
 click_in "$key_dialog" 96 92
 await_window_gone 'ｷｰｶｽﾀﾏｲｽﾞ'
 click_in "$settings_dialog" 228 24

@@ -44,6 +44,17 @@ window_shown() {
 window_not_shown() {
   ! window_shown "$1"
 }
+# The window manager has made the window's frame: the window sits in a frame below the root
+# and carries the frame's extents. Before that the frame window may exist unsized and unplaced.
+window_framed() {
+  local tree
+  tree=$(xwininfo -tree -id "$1" 2>/dev/null) || return 1
+  local root parent
+  root=$(awk '/Root window id:/ {print $4}' <<<"$tree")
+  parent=$(awk '/Parent window id:/ {print $4}' <<<"$tree")
+  [[ -n $parent && $parent != "$root" ]] &&
+    xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q ' = '
+}
 # window_picture WINDOW FILE: the client area, exact pixels, as a binary PPM.
 window_picture() {
   import -window "$1" -depth 8 "ppm:$2" 2>/dev/null

@@ -93,16 +93,11 @@ TEST_F(CountdownTest, ANumberAndABlastInOneTickComeInOrder) {
   EXPECT_EQ(view.log, expected);
 }
 
-TEST_F(CountdownTest, TheBarsLieInTheChargesRowAndColumn) {
+TEST_F(CountdownTest, TheBarsCrossAtTheChargesCell) {
   StartGame();
   Place({0, 0}, {12, 8}, {3, 7});
   Tick(5);
-  ASSERT_TRUE(view.bars.has_value());
-  const BlastBars expected{.outerVertical = {1470, 0, 420, 4320},
-                           .innerVertical = {1500, 0, 360, 4320},
-                           .outerHorizontal = {0, 3390, 6240, 420},
-                           .innerHorizontal = {0, 3420, 6240, 360}};
-  EXPECT_EQ(*view.bars, expected);
+  EXPECT_EQ(view.bars, (Cell{3, 7}));
 }
 
 struct HitCase {
@@ -120,8 +115,8 @@ TEST_P(BlastHitTest, HitsEveryoneInTheChargesRowOrColumnWhoIsNotBlinking) {
   const HitCase& c = GetParam();
   StartGame();
   Place(c.white, c.black, {6, 4});
-  control.Field().State().players[Player::White].blink = c.whiteBlink;
-  control.Field().State().players[Player::Black].blink = c.blackBlink;
+  field.State().players[Player::White].blink = c.whiteBlink;
+  field.State().players[Player::Black].blink = c.blackBlink;
   Tick(5);
   EXPECT_EQ(State().players[Player::White].stock, c.whiteHit ? 4 : 5);
   EXPECT_EQ(State().players[Player::Black].stock, c.blackHit ? 4 : 5);
@@ -151,6 +146,7 @@ TEST_F(CountdownTest, ABlastOnBothLastLivesIsADrawForBoth) {
   EXPECT_EQ(view.boxes[0].text, "引き分けです！");
   EXPECT_EQ(settings.whiteWins, 3);
   EXPECT_EQ(settings.blackWins, 8);
+  CloseBox();
   EXPECT_EQ(control.Control(), ControlState::Idle);
 }
 
@@ -220,7 +216,7 @@ TEST_F(CountdownTest, AnIntervalChangedDuringAPauseAppliesAfterResume) {
 
 TEST_F(CountdownTest, ABlinkRunsTenTicksAndEndsVisibleAlsoWhilePaused) {
   StartGame();
-  control.Field().Hit(Player::Black);
+  field.Hit(Player::Black);
   control.OnStartCommand();  // pause: blinking goes on
   std::vector<bool> shown;
   for (int i = 0; i < 12; ++i) {
@@ -236,15 +232,16 @@ TEST_F(CountdownTest, ABlinkRunsTenTicksAndEndsVisibleAlsoWhilePaused) {
 TEST_F(CountdownTest, TimeUpIsADrawThatCountsForNobody) {
   settings.timeLimit = 2;
   StartGame();
-  ControlState stateWhileBoxOpen = ControlState::Running;
-  view.whileBoxOpen = [&] { stateWhileBoxOpen = control.Control(); };
   Tick(2);
+  const ControlState stateWhileBoxOpen = control.Control();
+  CloseBox();
   EXPECT_EQ(view.log,
             (std::vector<std::string>{
                 "title Zelkomi\u3000残り：1秒", "message [ 1] 1", "title Zelkomi\u3000終わり",
                 "Countdown off", "caption スタート(&S&ｽ)", "MusicWatch off", "settings on",
                 "message [タイムアップ] 3", "box 時間切れ！ / 引き分け", "box closed"}));
-  EXPECT_EQ(stateWhileBoxOpen, ControlState::Idle);
+  EXPECT_EQ(stateWhileBoxOpen, ControlState::ResultOnShow);
+  EXPECT_EQ(control.Control(), ControlState::Idle);
   EXPECT_FALSE(control.Playing());
   EXPECT_EQ(settings.whiteWins, 0);
   EXPECT_EQ(settings.blackWins, 0);
@@ -255,22 +252,23 @@ TEST_F(CountdownTest, OneResultPerGameWhateverTicksWhileTheBoxIsOpen) {
   settings.stock = 1;
   StartGame();
   Place({3, 1}, {0, 4}, {3, 4});
-  view.whileBoxOpen = [&] {
-    const GameState before = State();
-    for (int i = 0; i < 20; ++i) {
-      control.OnCountdownTick();
-      control.OnBlastEndTick();
-      control.OnBlinkTick();
-      control.OnKeyDown(kCursorRight);
-      control.OnStartCommand();
-    }
-    EXPECT_EQ(State().timeLeft, before.timeLeft);
-    EXPECT_EQ(State().players[Player::White].stock, before.players[Player::White].stock);
-    EXPECT_EQ(State().players[Player::Black].stock, before.players[Player::Black].stock);
-    EXPECT_EQ(State().charge, (Cell{3, 4}));
-    EXPECT_FALSE(view.bars.has_value());  // the blast still ends on time
-  };
-  Tick(5);
+  RunToTheBox(
+      [&] { Tick(5); },
+      [&] {
+        const GameState before = State();
+        for (int i = 0; i < 20; ++i) {
+          control.OnCountdownTick();
+          control.OnBlastEndTick();
+          control.OnBlinkTick();
+          PressKey(kCursorRight);
+          control.OnStartCommand();
+        }
+        EXPECT_EQ(State().timeLeft, before.timeLeft);
+        EXPECT_EQ(State().players[Player::White].stock, before.players[Player::White].stock);
+        EXPECT_EQ(State().players[Player::Black].stock, before.players[Player::Black].stock);
+        EXPECT_EQ(State().charge, (Cell{3, 4}));
+        EXPECT_FALSE(view.bars.has_value());  // the blast still ends on time
+      });
   EXPECT_EQ(view.boxes.size(), 1u);
   EXPECT_EQ(settings.whiteWins, 1);
   EXPECT_EQ(settings.blackWins, 1);

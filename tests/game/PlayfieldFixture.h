@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/Field.h"
+#include "game/KeyMoves.h"
 #include "game/Playfield.h"
 #include "settings/SettingsRecord.h"
 #include "tests/support/RecordingView.h"
@@ -18,10 +19,6 @@ inline constexpr std::int16_t kKeypad4 = 100;
 inline constexpr std::int16_t kKeypad6 = 102;
 inline constexpr std::int16_t kKeypad2 = 98;
 inline constexpr std::int16_t kF2 = 113;
-
-inline testsupport::RecordingView::Position PictureAt(Cell cell) {
-  return {CellToTwips(cell.x), CellToTwips(cell.y)};
-}
 
 // Puts the players and the charge on cells a test wants, as a game could have left them.
 inline void PutPieces(GameState& state, Cell white, Cell black, Cell charge) {
@@ -43,10 +40,17 @@ class PlayfieldFixture {
     state.players[Player::Black].blink = blackBlink;
     state.players[Player::White].stock = 3;
     state.players[Player::Black].stock = 3;
-    view.MovePicture(Picture::White, CellToTwips(white.x), CellToTwips(white.y));
-    view.MovePicture(Picture::Black, CellToTwips(black.x), CellToTwips(black.y));
-    view.MovePicture(Picture::Charge, CellToTwips(charge.x), CellToTwips(charge.y));
+    view.MovePicture(Picture::White, white);
+    view.MovePicture(Picture::Black, black);
+    view.MovePicture(Picture::Charge, charge);
     view.ClearLog();
+  }
+
+  // A key-down of the mover's, as the window resolves it: a key of the other player's, or of
+  // nobody's, moves nothing.
+  void Press(Player mover, std::int16_t key) {
+    const std::optional<Move> move = MoveOfKey(keys, key);
+    if (move && move->player == mover) field.Step(mover, move->facing);
   }
 
   Cell White() const { return field.State().players[Player::White].cell; }
@@ -55,7 +59,7 @@ class PlayfieldFixture {
 
   settings::KeyTable keys = settings::kDefaultKeys;
   testsupport::RecordingView view;
-  Playfield field{view, keys};
+  Playfield field{view};
 };
 
 }  // namespace zelkomi::game::testing

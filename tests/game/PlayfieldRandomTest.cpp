@@ -16,9 +16,9 @@ class PlayfieldRandomTest : public PlayfieldFixture, public ::testing::TestWithP
     ASSERT_TRUE(Inside(White())) << step;
     ASSERT_TRUE(Inside(Black())) << step;
     ASSERT_TRUE(Inside(Charge())) << step;
-    ASSERT_EQ(view.At(Picture::White), PictureAt(White())) << step;
-    ASSERT_EQ(view.At(Picture::Black), PictureAt(Black())) << step;
-    ASSERT_EQ(view.At(Picture::Charge), PictureAt(Charge())) << step;
+    ASSERT_EQ(view.At(Picture::White), White()) << step;
+    ASSERT_EQ(view.At(Picture::Black), Black()) << step;
+    ASSERT_EQ(view.At(Picture::Charge), Charge()) << step;
   }
 
   void CheckOnlyUnblinkingPlayersWereCrushed(const GameState& before, const std::string& step) {
@@ -49,7 +49,7 @@ TEST_P(PlayfieldRandomTest, LongRandomPlayKeepsEveryRule) {
       const std::int16_t code = kCodes[std::uniform_int_distribution<std::size_t>(0, 10)(random)];
       const Player moving = choice % 2 == 0 ? Player::White : Player::Black;
       step << "Move " << (moving == Player::White ? "White " : "Black ") << code;
-      field.Move(moving, code);
+      Press(moving, code);
       const Cell moverBefore = before.players[moving].cell;
       const Cell otherBefore = before.players[Opponent(moving)].cell;
       const Cell mover = field.State().players[moving].cell;

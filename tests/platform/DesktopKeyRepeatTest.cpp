@@ -5,7 +5,7 @@
 #include <QGuiApplication>
 #include <memory>
 
-#include "platform/DesktopKeyRepeat.h"
+#include "platform/desktop/DesktopKeyRepeat.h"
 
 // After Qt's headers: Xlib defines macros (Bool, Status) that Qt's own names would clash with.
 #include <X11/XKBlib.h>

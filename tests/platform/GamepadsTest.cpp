@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Gamepads.h"
+#include "platform/pads/Gamepads.h"
 #include "tests/support/EventLoop.h"
 #include "tests/support/VirtualPad.h"
 

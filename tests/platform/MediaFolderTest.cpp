@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/MediaFolder.h"
-#include "platform/Music.h"
+#include "platform/files/MediaFolder.h"
+#include "platform/music/Music.h"
 #include "tests/support/TempFolder.h"
 
 namespace zelkomi::platform {

@@ -1,4 +1,4 @@
-#include "platform/Rounding.h"
+#include "platform/units/Rounding.h"
 
 #include <gtest/gtest.h>
 

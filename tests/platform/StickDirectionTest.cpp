@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "platform/StickDirection.h"
+#include "platform/pads/StickDirection.h"
 
 namespace zelkomi::platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/Twips.h"
+#include "platform/units/Twips.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/VirtualKey.h"
+#include "platform/keys/VirtualKey.h"
 
 namespace zelkomi::platform {
 namespace {

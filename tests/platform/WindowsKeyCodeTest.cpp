@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/KeyDescription.h"
-#include "platform/XkbKeyboard.h"
+#include "platform/keycodes/KeyDescription.h"
+#include "platform/keycodes/XkbKeyboard.h"
 
 namespace zelkomi::platform {
 namespace {

@@ -2,13 +2,15 @@
 # The real executable started as a desktop or a shell starts it: --help and --version answer
 # and end, a wrong argument gets the usage on standard error, no display gets one line and
 # status 1, and Qt's offscreen platform (no display needed) still plays.
-# Usage: command_line.sh EXECUTABLE VERSION CASE
-#   CASE: help | version | misuse | no-display | dead-display | offscreen
+# Usage: command_line.sh EXECUTABLE VERSION CASE [SILENT_SOCKET]
+#   CASE: help | version | full-output | misuse | no-display | dead-display | offscreen |
+#         wayland-no-runtime-folder | wayland-silent
 set -euo pipefail
 
 executable=$1
 version=$2
 case_name=$3
+silent_socket=${4:-} # the helper that plays a compositor that never answers
 work=$(mktemp -d "${TMPDIR:-/tmp}/zelkomi-cli.XXXXXX")
 program_pid=""
 cleanup() {
@@ -68,6 +70,17 @@ case $case_name in
     [[ $(cat out) == "zelkomi $version" ]] || fail "printed '$(cat out)', expected 'zelkomi $version'"
     [[ ! -s err ]] || fail "something on standard error"
     ;;
+  full-output)
+    # Into a full device: one line, status 1.
+    for option in --help --version; do
+      status=0
+      env -u DISPLAY -u WAYLAND_DISPLAY ./zelkomi "$option" >/dev/full 2>err </dev/null || status=$?
+      ((status == 1)) || fail "$option: status $status, expected 1"
+      [[ $(lines err) -eq 1 ]] || fail "$option: $(lines err) lines on standard error, expected 1"
+      grep -q "^zelkomi: cannot write the ${option#--}.*No space left on device" err ||
+        fail "$option: the line does not say what could not be written and why"
+    done
+    ;;
   misuse)
     for argument in --bogus -platform Fosk.INI; do
       run -u DISPLAY -u WAYLAND_DISPLAY -- "$argument"
@@ -90,6 +103,29 @@ case $case_name in
     ((status == 1)) || fail "status $status, expected 1"
     expect_one_problem_line
     grep -q 'DISPLAY=:32767' err || fail "the line does not name the display"
+    ;;
+  wayland-no-runtime-folder)
+    # The Wayland library cannot even look for the display: its own line stays unsaid.
+    run -u DISPLAY -u QT_QPA_PLATFORM -u XDG_RUNTIME_DIR WAYLAND_DISPLAY=wayland-nothing --
+    ((status == 1)) || fail "status $status, expected 1"
+    expect_one_problem_line
+    grep -q 'WAYLAND_DISPLAY=wayland-nothing' err || fail "the line does not name the display"
+    ;;
+  wayland-silent)
+    # A compositor's socket that takes the connection and never answers.
+    mkdir -m 700 runtime
+    "$silent_socket" runtime/wayland-silent 50 &
+    program_pid=$!
+    deadline=$((SECONDS + 10))
+    until [[ -S runtime/wayland-silent ]]; do
+      ((SECONDS < deadline)) || fail "the silent socket did not come up"
+      sleep 0.05
+    done
+    run -u DISPLAY -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$work/runtime" WAYLAND_DISPLAY=wayland-silent --
+    ((status == 1)) || fail "status $status, expected 1"
+    expect_one_problem_line
+    grep -q 'no answer from the display (WAYLAND_DISPLAY=wayland-silent)' err ||
+      fail "the line does not say the display does not answer"
     ;;
   offscreen)
     # A platform that needs no display plays on; SIGTERM closes it as a user's close would.

@@ -10,7 +10,7 @@
 #include <functional>
 #include <map>
 
-#include "settings/AppFolder.h"
+#include "platform/files/Utf8Path.h"
 #include "settings/SettingsFile.h"
 #include "tests/settings/SettingsTestSupport.h"
 #include "tests/support/CapturedStderr.h"
@@ -19,6 +19,7 @@
 namespace zelkomi::settings {
 namespace {
 
+using testing::BytesOf;
 using testing::ChildUser;
 using testing::ExpectSaveFailureLine;
 using testing::ExpectUnreadableLine;
@@ -35,16 +36,14 @@ using testsupport::WriteBytes;
 
 constexpr SettingsRecord kZeroRecord{};
 
-Bytes AsBytes(const RecordBytes& bytes) { return Bytes(bytes.begin(), bytes.end()); }
-
 // One whole run in the folder, as the program makes it: load, play to the given record, save.
 bool RunEndingWith(const SettingsRecord& record, const std::string& folder) {
   return SaveSettings(record, ReadSettingsFile(folder));
 }
 
 TEST(SettingsBytes, FieldsAreLittleEndianInTableOrder) {
-  EXPECT_EQ(AsBytes(EncodeSettings(kDistinctRecord)), kDistinctBytes);
-  EXPECT_EQ(AsBytes(EncodeSettings(kDefaultSettings)), kDefaultFileBytes);
+  EXPECT_EQ(BytesOf(kDistinctRecord), kDistinctBytes);
+  EXPECT_EQ(BytesOf(kDefaultSettings), kDefaultFileBytes);
 
   RecordBytes raw{};
   std::copy(kDistinctBytes.begin(), kDistinctBytes.end(), raw.begin());
@@ -150,34 +149,74 @@ class ShortSettingsFile : public ::testing::TestWithParam<std::size_t> {
   }
 };
 
-TEST_P(ShortSettingsFile, GivesTheDefaultsAndStaysAsItIs) {
+// What a short file holds, as the load should give it: its whole fields, each as a whole
+// file's, and the defaults for the fields it lacks (half a field is no field).
+SettingsRecord WholeFieldsOver(const SettingsRecord& stored, std::size_t length) {
+  SettingsRecord expected = kDefaultSettings;
+  const RecordBytes storedBytes = EncodeSettings(stored);
+  RecordBytes bytes = EncodeSettings(expected);
+  std::copy(storedBytes.begin(), storedBytes.begin() + static_cast<std::ptrdiff_t>(length / 2 * 2),
+            bytes.begin());
+  expected = DecodeSettings(bytes);
+  return expected;
+}
+
+TEST_P(ShortSettingsFile, KeepsItsWholeFieldsWithTheDefaultsForTheRestAndStaysAsItIs) {
   TempFolder folder;
   const auto path = folder.Path() / "Fosk.INI";
   WriteBytes(path, Stored());
+  CapturedStderr stderrText;
 
   const LoadedSettings loaded = ReadSettingsFile(folder.AsAppFolder());
 
   EXPECT_EQ(loaded.state, StoredState::Short);
-  EXPECT_EQ(loaded.record, kDefaultSettings);
+  const SettingsRecord expected = WholeFieldsOver(kDistinctRecord, GetParam());
+  EXPECT_EQ(loaded.record, expected);
+  // Checked as a whole file's fields are: a stored stock below 1 plays with the default.
+  EXPECT_EQ(EffectiveStock(loaded.record), EffectiveStock(expected));
+  EXPECT_EQ(EffectiveTimeLimit(loaded.record), EffectiveTimeLimit(expected));
+  EXPECT_EQ(EffectiveBlastInterval(loaded.record), EffectiveBlastInterval(expected));
   EXPECT_EQ(ReadBytes(path), Stored());
+  EXPECT_EQ(stderrText.Text(), "");
 }
 
-// Damaged, not unreadable: the exit writes the run's record over it, whole.
-TEST_P(ShortSettingsFile, BecomesTheRunsWholeRecordAtExit) {
+// Damaged, not unreadable: the exit makes it a whole record, keeping what it held and adding
+// the run's own doings.
+TEST_P(ShortSettingsFile, BecomesAWholeRecordAtExitKeepingWhatItHeld) {
   TempFolder folder;
   const auto path = folder.Path() / "fosk.ini";
   WriteBytes(path, Stored());
   const LoadedSettings start = ReadSettingsFile(folder.AsAppFolder());
+  SettingsRecord played = start.record;
+  played.keys[7] = 75;  // the run changed one key
   CapturedStderr stderrText;
 
-  ASSERT_TRUE(SaveSettings(kPlayedRecord, start));
+  ASSERT_TRUE(SaveSettings(played, start));
 
-  EXPECT_EQ(ReadBytes(path), AsBytes(EncodeSettings(kPlayedRecord)));
+  SettingsRecord expected = WholeFieldsOver(kDistinctRecord, GetParam());
+  expected.keys[7] = 75;
+  EXPECT_EQ(ReadBytes(path), BytesOf(expected));
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"fosk.ini"});
   EXPECT_EQ(stderrText.Text(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Lengths, ShortSettingsFile, ::testing::Values(0u, 1u, 25u));
+TEST(SettingsFile, ATenByteFileKeepsItsWinCountsAndGainsTheRunsWins) {
+  TempFolder folder;
+  const auto path = folder.Path() / "Fosk.INI";
+  const RecordBytes played = EncodeSettings({7, 300, 3, 2, 1, kDefaultKeys});
+  WriteBytes(path, Bytes(played.begin(), played.begin() + 10));
+
+  const LoadedSettings start = ReadSettingsFile(folder.AsAppFolder());
+  EXPECT_EQ(start.record, (SettingsRecord{7, 300, 3, 2, 1, kDefaultKeys}));
+  SettingsRecord end = start.record;
+  AddWin(end.whiteWins);
+  ASSERT_TRUE(SaveSettings(end, start));
+
+  EXPECT_EQ(ReadBytes(path), BytesOf({7, 300, 3, 3, 1, kDefaultKeys}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, ShortSettingsFile,
+                         ::testing::Values(0u, 1u, 2u, 9u, 10u, 11u, 24u, 25u));
 
 TEST(SettingsFile, AnUnreadableFileGivesTheDefaultsAndStaysAsItIs) {
   InChildProcess(
@@ -226,24 +265,33 @@ TEST(SettingsFile, AWriteOnlyFileIsNeverOverwrittenAndBothEndsSaySo) {
 }
 
 // A read error, for real: the kernel's view of a process's memory is a regular file whose
-// first bytes (address 0) can never be read.
+// first bytes (address 0) can never be read. It is mounted over the settings file, as a link
+// to it would be refused as a link.
 TEST(SettingsFile, AFileWithAReadErrorIsUnreadableAndLeftAlone) {
   if (!std::filesystem::exists("/proc/self/mem")) GTEST_SKIP() << "no /proc/self/mem here";
+  if (!testing::CanMountPrivately()) GTEST_SKIP() << "no private mounts here (not root?)";
   TempFolder folder;
-  std::filesystem::create_symlink("/proc/self/mem", folder.Path() / "Fosk.INI");
+  InChildProcess([&folder] {
+    testing::EnterPrivateMounts();
+    const auto path = folder.Path() / "Fosk.INI";
+    WriteBytes(path, {});
+    ASSERT_EQ(::mount("/proc/self/mem", path.c_str(), nullptr, MS_BIND, nullptr), 0);
 
-  CapturedStderr loadText;
-  const LoadedSettings start = ReadSettingsFile(folder.AsAppFolder());
-  ExpectUnreadableLine(loadText.Text(), folder.AsAppFolder() + "Fosk.INI");
-  EXPECT_NE(loadText.Text().find(std::strerror(EIO)), std::string::npos) << loadText.Text();
-  EXPECT_EQ(start.state, StoredState::Unreadable);
-  EXPECT_EQ(start.record, kDefaultSettings);
+    CapturedStderr loadText;
+    const LoadedSettings start = ReadSettingsFile(folder.AsAppFolder());
+    ExpectUnreadableLine(loadText.Text(), folder.AsAppFolder() + "Fosk.INI");
+    EXPECT_NE(loadText.Text().find(std::strerror(EIO)), std::string::npos) << loadText.Text();
+    EXPECT_EQ(start.state, StoredState::Unreadable);
+    EXPECT_EQ(start.record, kDefaultSettings);
 
-  CapturedStderr saveText;
-  EXPECT_FALSE(SaveSettings(kPlayedRecord, start));
-  ExpectSaveFailureLine(saveText.Text(), folder.AsAppFolder() + "Fosk.INI");
-  EXPECT_NE(saveText.Text().find("stays as it is"), std::string::npos) << saveText.Text();
-  EXPECT_EQ(std::filesystem::read_symlink(folder.Path() / "Fosk.INI"), "/proc/self/mem");
+    CapturedStderr saveText;
+    EXPECT_FALSE(SaveSettings(kPlayedRecord, start));
+    ExpectSaveFailureLine(saveText.Text(), folder.AsAppFolder() + "Fosk.INI");
+    EXPECT_NE(saveText.Text().find("stays as it is"), std::string::npos) << saveText.Text();
+    ASSERT_EQ(::umount(path.c_str()), 0);
+    EXPECT_EQ(ReadBytes(path), Bytes{});
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"Fosk.INI"});
+  });
 }
 
 // Things that may carry the settings file's name but hold no record: opening a pipe or a
@@ -296,10 +344,13 @@ TEST_P(OddSettingsEntry, IsRefusedWithoutWaitingAndStaysAsItWas) {
     const std::string kind = EntryKind(path);
     const std::string shownPath = folder.AsAppFolder() + entry.name;
 
+    // A link is refused as a link, whatever it leads to.
+    const std::string reason = kind.starts_with("link") ? "symbolic link" : "not a regular file";
+
     CapturedStderr loadText;
     const LoadedSettings start = ReadSettingsFile(folder.AsAppFolder());
     ExpectUnreadableLine(loadText.Text(), shownPath);
-    EXPECT_NE(loadText.Text().find("not a regular file"), std::string::npos) << loadText.Text();
+    EXPECT_NE(loadText.Text().find(reason), std::string::npos) << loadText.Text();
     EXPECT_EQ(start.state, StoredState::Unreadable);
     EXPECT_EQ(start.record, kDefaultSettings);
 
@@ -321,12 +372,13 @@ TEST_P(OddSettingsEntry, PutInPlaceWhileTheGameRunsIsRefusedAtExit) {
     const auto path = folder.Path() / entry.name;
     entry.make(path);
     const std::string kind = EntryKind(path);
+    const std::string reason = kind.starts_with("link") ? "symbolic link" : "not a regular file";
     const std::vector<std::string> names = folder.Names();
 
     CapturedStderr saveText;
     EXPECT_FALSE(SaveSettings(kPlayedRecord, start));
     ExpectSaveFailureLine(saveText.Text(), folder.AsAppFolder() + entry.name);
-    EXPECT_NE(saveText.Text().find("not a regular file"), std::string::npos) << saveText.Text();
+    EXPECT_NE(saveText.Text().find(reason), std::string::npos) << saveText.Text();
     EXPECT_EQ(EntryKind(path), kind);
     EXPECT_EQ(folder.Names(), names);
   });
@@ -396,8 +448,7 @@ TEST(SettingsFile, OfSeveralSpellingsARegularFileWinsThenFoskINIThenTheFirstInSo
     for (const std::string& name : c.regularFiles) {
       SettingsRecord record = kDefaultSettings;
       record.stock = stockOf[name] = stock++;
-      const RecordBytes bytes = EncodeSettings(record);
-      WriteBytes(folder.Path() / name, Bytes(bytes.begin(), bytes.end()));
+      WriteBytes(folder.Path() / name, BytesOf(record));
     }
     for (const std::string& name : c.pipes) MakePipe(folder.Path() / name);
 
@@ -423,27 +474,89 @@ TEST(SettingsFile, AFolderNamedLikeTheFileIsNotTheSettingsFile) {
   EXPECT_EQ(ReadBytes(folder.Path() / "Fosk.INI"), kDefaultFileBytes);
 }
 
-TEST(SettingsFile, ALinkToAFileIsFollowedForLoadAndSave) {
+// A symbolic link under the settings file's name, to a file or to nothing, planted in a
+// folder the game writes to: never followed, whoever runs the game (root too, as the suite
+// does where it runs as root). The load counts it as a file that cannot be read and the exit
+// leaves it as it is, one line each; nothing is made or changed where it points.
+struct PlantedLink {
+  std::string label;
+  std::string name;
+  bool dangling;
+  ChildUser user;
+  bool plantedDuringTheRun;  // else there before the start
+};
+
+void PrintTo(const PlantedLink& link, std::ostream* out) { *out << link.label; }
+
+class PlantedSettingsLink : public ::testing::TestWithParam<PlantedLink> {};
+
+TEST_P(PlantedSettingsLink, IsNeverFollowed) {
+  const PlantedLink& link = GetParam();
   TempFolder folder;
-  const auto target = folder.Path() / "elsewhere.bin";
-  WriteBytes(target, kDistinctBytes);
-  std::filesystem::create_symlink(target, folder.Path() / "fosk.ini");
+  // Anyone may write into it, as into a badly kept program folder.
+  std::filesystem::permissions(folder.Path(), std::filesystem::perms::all);
+  const auto target = folder.Path() / (link.dangling ? "nothing-yet" : "elsewhere.bin");
+  if (!link.dangling) {
+    WriteBytes(target, kDistinctBytes);
+    std::filesystem::permissions(target, std::filesystem::perms::all);
+  }
+  const auto path = folder.Path() / link.name;
+  const std::string shownPath = folder.AsAppFolder() + link.name;
+  if (!link.plantedDuringTheRun) std::filesystem::create_symlink(target, path);
 
-  const LoadedSettings start = ReadSettingsFile(folder.AsAppFolder());
-  EXPECT_EQ(start.record, kDistinctRecord);
+  InChildProcess(
+      [&] {
+        CapturedStderr loadText;
+        const LoadedSettings start = ReadSettingsFile(folder.AsAppFolder());
+        if (link.plantedDuringTheRun) {
+          EXPECT_EQ(start.state, StoredState::Absent);
+          EXPECT_EQ(loadText.Text(), "");
+          std::filesystem::create_symlink(target, path);
+        } else {
+          ExpectUnreadableLine(loadText.Text(), shownPath);
+          EXPECT_NE(loadText.Text().find("symbolic link"), std::string::npos) << loadText.Text();
+          EXPECT_EQ(start.state, StoredState::Unreadable);
+        }
+        EXPECT_EQ(start.record, kDefaultSettings);
 
-  ASSERT_TRUE(SaveSettings(kDefaultSettings, start));
-  EXPECT_TRUE(std::filesystem::is_symlink(folder.Path() / "fosk.ini"));
-  EXPECT_EQ(ReadBytes(target), kDefaultFileBytes);
+        CapturedStderr saveText;
+        EXPECT_FALSE(SaveSettings(kPlayedRecord, start));
+        ExpectSaveFailureLine(saveText.Text(), shownPath);
+      },
+      link.user);
+
+  EXPECT_EQ(std::filesystem::read_symlink(path), target);
+  if (link.dangling) {
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(target)));
+  } else {
+    EXPECT_EQ(ReadBytes(target), kDistinctBytes);
+  }
+  const std::string linkName = link.name;
+  std::vector<std::string> expected{linkName};
+  if (!link.dangling) expected.push_back("elsewhere.bin");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(folder.Names(), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, PlantedSettingsLink,
+    ::testing::Values(
+        PlantedLink{"ToAFile", "Fosk.INI", false, ChildUser::Same, false},
+        PlantedLink{"ToNothing", "Fosk.INI", true, ChildUser::Same, false},
+        PlantedLink{"ToAFileInLowerCase", "fosk.ini", false, ChildUser::Same, false},
+        PlantedLink{"ToAFileDuringTheRun", "Fosk.INI", false, ChildUser::Same, true},
+        PlantedLink{"ToNothingDuringTheRun", "Fosk.INI", true, ChildUser::Same, true},
+        PlantedLink{"ToAFileForAnOrdinaryUser", "Fosk.INI", false, ChildUser::Ordinary, false},
+        PlantedLink{"ToNothingForAnOrdinaryUser", "Fosk.INI", true, ChildUser::Ordinary, false}),
+    [](const auto& info) { return info.param.label; });
 
 TEST(SettingsFile, WorksInAFolderWithJapaneseLettersAndSpaces) {
   TempFolder parent;
   const std::string appFolder = parent.AsAppFolder() + "ゲーム 設定 フォルダ/";
-  std::filesystem::create_directory(PathFromUtf8(appFolder));
+  std::filesystem::create_directory(files::PathFromUtf8(appFolder));
 
   ASSERT_TRUE(RunEndingWith(kDistinctRecord, appFolder));
-  EXPECT_EQ(ReadBytes(PathFromUtf8(appFolder + "Fosk.INI")), kDistinctBytes);
+  EXPECT_EQ(ReadBytes(files::PathFromUtf8(appFolder + "Fosk.INI")), kDistinctBytes);
 
   EXPECT_EQ(ReadSettingsFile(appFolder).record, kDistinctRecord);
 }
@@ -480,6 +593,56 @@ TEST(SettingsSave, OnAFullDiskFailsWithOneLine) {
         << stderrText.Text();
   });
   EXPECT_TRUE(folder.Names().empty());
+}
+
+// The first save on a full disk: the record is written whole under a temporary name first,
+// so the failure leaves no file behind, and the next start finds none rather than an empty,
+// damaged one.
+TEST(SettingsSave, AFirstSaveOnAFullDiskLeavesNoFileBehind) {
+  if (!testing::CanMountPrivately()) GTEST_SKIP() << "no private mounts here (not root?)";
+  TempFolder folder;
+  InChildProcess([&folder] {
+    testing::EnterPrivateMounts();
+    testing::MountTmpfs(folder.Path(), "size=4k");
+    const LoadedSettings start = ReadSettingsFile(folder.AsAppFolder());
+    WriteBytes(folder.Path() / "filler", Bytes(4096, 0xAA));
+    {
+      CapturedStderr saveText;
+      EXPECT_FALSE(SaveSettings(kPlayedRecord, start));
+      ExpectSaveFailureLine(saveText.Text(), folder.AsAppFolder() + "Fosk.INI");
+    }
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"filler"});
+
+    CapturedStderr nextStart;
+    const LoadedSettings next = ReadSettingsFile(folder.AsAppFolder());
+    EXPECT_EQ(next.state, StoredState::Absent);
+    EXPECT_EQ(nextStart.Text(), "");
+    // With room again, the save makes the file whole.
+    std::filesystem::remove(folder.Path() / "filler");
+    EXPECT_TRUE(SaveSettings(kPlayedRecord, next));
+    EXPECT_EQ(ReadBytes(folder.Path() / "Fosk.INI"), BytesOf(kPlayedRecord));
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"Fosk.INI"});
+  });
+}
+
+// An existing file is written where it lies: the same file (another name for it sees the
+// record), its tail kept; nothing is made beside it.
+TEST(SettingsSave, AnExistingFileIsWrittenInPlace) {
+  TempFolder folder;
+  const auto path = folder.Path() / "Fosk.INI";
+  Bytes stored = kDistinctBytes;
+  stored.insert(stored.end(), {0xEE, 0xFF});
+  WriteBytes(path, stored);
+  std::filesystem::create_hard_link(path, folder.Path() / "other-name");
+  const LoadedSettings start = ReadSettingsFile(folder.AsAppFolder());
+
+  ASSERT_TRUE(SaveSettings(kPlayedRecord, start));
+
+  Bytes expected = BytesOf(kPlayedRecord);
+  expected.insert(expected.end(), {0xEE, 0xFF});
+  EXPECT_EQ(ReadBytes(folder.Path() / "other-name"), expected);
+  EXPECT_EQ(std::filesystem::hard_link_count(path), 2u);
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"Fosk.INI", "other-name"}));
 }
 
 TEST(SettingsSave, IntoAMissingFolderFailsWithOneLine) {

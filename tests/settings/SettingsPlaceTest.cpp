@@ -15,6 +15,7 @@
 namespace zelkomi::settings {
 namespace {
 
+using testing::BytesOf;
 using testing::ChildUser;
 using testing::ExpectSaveFailureLine;
 using testing::InChildProcess;
@@ -28,11 +29,6 @@ using testsupport::TempFolder;
 using testsupport::WriteBytes;
 
 constexpr uid_t kNobody = 65534;
-
-Bytes BytesOf(const SettingsRecord& record) {
-  const RecordBytes bytes = EncodeSettings(record);
-  return Bytes(bytes.begin(), bytes.end());
-}
 
 // The user's folder for the game as an installed copy has it: "zelkomi" in a configuration
 // folder that does not exist yet either.
@@ -55,6 +51,27 @@ TEST(SettingsPlace, AWritableProgramFolderKeepsTheFileAndTheUsersFolderIsNeverMa
   EXPECT_EQ(start.folder, program.AsAppFolder());
   EXPECT_EQ(ReadBytes(program.Path() / "Fosk.INI"), BytesOf(kPlayedRecord));
   EXPECT_TRUE(home.Names().empty());
+}
+
+// A program whose own folder could not be found keeps its settings in the user's folder,
+// says so once, and never takes the current folder for it.
+TEST(SettingsPlace, WithoutAProgramFolderTheUsersFolderKeepsTheFileAndOneLineSaysSo) {
+  TempFolder current;
+  TempFolder home;
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(current.Path());
+  CapturedStderr stderrText;
+
+  const LoadedSettings start = PlayOneRun({"", UserFolderIn(home)}, kPlayedRecord);
+
+  std::filesystem::current_path(before);
+  EXPECT_EQ(start.folder, UserFolderIn(home));
+  EXPECT_EQ(ReadBytes(testsupport::PathFromUtf8(UserFolderIn(home) + "Fosk.INI")),
+            BytesOf(kPlayedRecord));
+  EXPECT_TRUE(current.Names().empty());
+  EXPECT_EQ(stderrText.Text(), "zelkomi: the program's own folder could not be found: the "
+                               "settings are kept in \"" +
+                                   UserFolderIn(home) + "\"\n");
 }
 
 // Root may write anywhere but on a read-only mount: a folder of another user is writable to

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -14,31 +13,25 @@ namespace zelkomi::testsupport {
 // the calls in their order for the tests that care about order.
 class RecordingView : public game::GameView {
  public:
-  struct Position {
-    int left = -1;
-    int top = -1;
-    friend bool operator==(const Position&, const Position&) = default;
-  };
   struct Box {
     std::string text;
     std::string title;
   };
 
-  void MovePicture(game::Picture picture, int leftTwips, int topTwips) override {
-    positions[picture] = {leftTwips, topTwips};
-    Log("move " + Name(picture) + " " + std::to_string(leftTwips) + "," + std::to_string(topTwips));
+  void MovePicture(game::Picture picture, game::Cell cell) override {
+    positions[picture] = cell;
+    Log("move " + Name(picture) + " " + std::to_string(cell.x) + "," + std::to_string(cell.y));
   }
   void SetFacing(game::Player player, game::Facing facing) override {
     facings[player] = facing;
     Log("face " + Name(player) + " " + std::to_string(static_cast<int>(facing)));
   }
-  bool IsPlayerVisible(game::Player player) const override { return visible.at(player); }
   void SetPlayerVisible(game::Player player, bool shown) override {
     visible[player] = shown;
     Log(std::string(shown ? "show " : "hide ") + Name(player));
   }
-  void ShowBlastBars(const game::BlastBars& shown) override {
-    bars = shown;
+  void ShowBlastBars(game::Cell charge) override {
+    bars = charge;
     Log("bars on");
   }
   void HideBlastBars() override {
@@ -66,11 +59,10 @@ class RecordingView : public game::GameView {
     messageSeconds = seconds;
     Log("message [" + text + "] " + std::to_string(seconds));
   }
-  void ShowExclamationBox(const std::string& text, const std::string& boxTitle) override {
+  void ShowResultBox(const std::string& text, const std::string& boxTitle) override {
     boxes.push_back({text, boxTitle});
+    boxOpen = true;
     Log("box " + text + " / " + boxTitle);
-    if (whileBoxOpen) whileBoxOpen();
-    Log("box closed");
   }
   void SetTimerEnabled(game::Timer timer, bool enabled) override {
     timers[timer] = enabled;
@@ -90,13 +82,19 @@ class RecordingView : public game::GameView {
     const auto found = timers.find(timer);
     return found != timers.end() && found->second;
   }
-  Position At(game::Picture picture) const { return positions.at(picture); }
+  game::Cell At(game::Picture picture) const { return positions.at(picture); }
+  // The player presses the open box's OK: the caller then tells the game, as the window does.
+  void CloseBox() {
+    boxOpen = false;
+    Log("box closed");
+  }
   void ClearLog() { log.clear(); }
 
-  std::map<game::Picture, Position> positions;
+  std::map<game::Picture, game::Cell> positions;
   std::map<game::Player, game::Facing> facings;
   std::map<game::Player, bool> visible{{game::Player::White, true}, {game::Player::Black, true}};
-  std::optional<game::BlastBars> bars;
+  // The cell the blast's bars cross at, while they are on view.
+  std::optional<game::Cell> bars;
   int blastSounds = 0;
   std::string title;
   std::string startCaption;
@@ -104,11 +102,10 @@ class RecordingView : public game::GameView {
   std::string message;
   std::int16_t messageSeconds = -1;
   std::vector<Box> boxes;
+  bool boxOpen = false;
   std::map<game::Timer, bool> timers;
   bool musicPlaying = false;
   bool musicReportsStopped = false;
-  // Runs while a box is open, as the window's timers and events would beneath a modal box.
-  std::function<void()> whileBoxOpen;
   std::vector<std::string> log;
 
  private:

@@ -11,10 +11,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/VirtualKey.h"
+#include "platform/keys/VirtualKey.h"
 #include "settings/SettingsRecord.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/KeyDialog.h"
+#include "ui/ObjectNames.h"
 #include "ui/SettingsDialog.h"
 
 namespace zelkomi::ui::testing {
@@ -31,10 +32,10 @@ class KeyDialogTest : public ::testing::Test {
     ASSERT_TRUE(ShowActive(*dialog_));
   }
 
-  QComboBox& Combo() const { return ChildOf<QComboBox>(*dialog_, "Combo1"); }
-  QPushButton& Close() const { return ChildOf<QPushButton>(*dialog_, "Command1"); }
-  QWidget& Box() const { return ChildOf<QWidget>(*dialog_, "Pic1"); }
-  QLabel& BoxLabel() const { return ChildOf<QLabel>(Box(), "Label1"); }
+  QComboBox& Combo() const { return ChildOf<QComboBox>(*dialog_, kKeyActionsName); }
+  QPushButton& Close() const { return ChildOf<QPushButton>(*dialog_, kKeyCloseName); }
+  QWidget& Box() const { return ChildOf<QWidget>(*dialog_, kKeyBoxName); }
+  QLabel& BoxLabel() const { return ChildOf<QLabel>(Box(), kKeyBoxLabelName); }
 
   // A click on the box's label, the way a player brings the box the focus.
   void ClickBox() const { QTest::mouseClick(&BoxLabel(), Qt::LeftButton); }
@@ -55,7 +56,7 @@ TEST_F(KeyDialogTest, OpensOnWhiteUpWithItsCodeAndTheFocusOnTheList) {
   }
   EXPECT_FALSE(Combo().isEditable());
   EXPECT_EQ(Combo().currentIndex(), 0);
-  EXPECT_EQ(dialog_->LabelText(), QStringLiteral("KeyCode:38"));
+  EXPECT_EQ(Box().accessibleName(), QStringLiteral("KeyCode:38"));
   EXPECT_EQ(BoxLabel().text(), QStringLiteral("KeyCode:38"));
   EXPECT_EQ(QApplication::focusWidget(), &Combo());
   EXPECT_EQ(dialog_->windowTitle(), QStringLiteral("ｷｰｶｽﾀﾏｲｽﾞ"));
@@ -66,22 +67,22 @@ TEST_F(KeyDialogTest, ChoosingAnActionShowsItsCodeAndChangesNoKey) {
   const int codes[] = {38, 37, 39, 40, 104, 100, 102, 98};
   for (int index : {7, 3, 4, 0, 6, 1, 5, 2}) {
     Combo().setCurrentIndex(index);
-    EXPECT_EQ(dialog_->LabelText(), QStringLiteral("KeyCode:") + QString::number(codes[index]));
+    EXPECT_EQ(Box().accessibleName(), QStringLiteral("KeyCode:") + QString::number(codes[index]));
   }
   // Chosen with the keyboard: the list moves one item down.
   QTest::keyClick(&Combo(), Qt::Key_Down);
   EXPECT_EQ(Combo().currentIndex(), 3);
-  EXPECT_EQ(dialog_->LabelText(), QStringLiteral("KeyCode:40"));
+  EXPECT_EQ(Box().accessibleName(), QStringLiteral("KeyCode:40"));
   Combo().setCurrentIndex(7);
   EXPECT_EQ(Combo().currentText(), QStringLiteral("黒　下"));
-  EXPECT_EQ(dialog_->LabelText(), QStringLiteral("KeyCode:98"));
+  EXPECT_EQ(Box().accessibleName(), QStringLiteral("KeyCode:98"));
   EXPECT_EQ(settings_, settings::kDefaultSettings);
 }
 
 TEST_F(KeyDialogTest, TheBoxAsksForAKeyWhileItHasTheFocus) {
   ClickBox();
   EXPECT_EQ(QApplication::focusWidget(), &Box());
-  EXPECT_EQ(dialog_->LabelText(), QStringLiteral("KeyCode:38\n\rキーを押してください"));
+  EXPECT_EQ(Box().accessibleName(), QStringLiteral("KeyCode:38\n\rキーを押してください"));
   // Shown on two lines: the code, then the prompt below it.
   EXPECT_EQ(BoxLabel().text(), QStringLiteral("KeyCode:38\nキーを押してください"));
   EXPECT_EQ(BoxLabel().geometry(), QRect(0, 0, 177, 33));
@@ -89,12 +90,12 @@ TEST_F(KeyDialogTest, TheBoxAsksForAKeyWhileItHasTheFocus) {
   // Leaving without a key: back to the code alone, nothing stored.
   QTest::keyClick(&Box(), Qt::Key_Tab);
   EXPECT_EQ(QApplication::focusWidget(), &Combo());
-  EXPECT_EQ(dialog_->LabelText(), QStringLiteral("KeyCode:38"));
+  EXPECT_EQ(Box().accessibleName(), QStringLiteral("KeyCode:38"));
   EXPECT_EQ(settings_, settings::kDefaultSettings);
 }
 
 TEST_F(KeyDialogTest, TabGoesFromTheListToTheButtonToTheBox) {
-  for (const char* next : {"Command1", "Pic1", "Combo1"}) {
+  for (const char* next : {kKeyCloseName, kKeyBoxName, kKeyActionsName}) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(next));
   }
@@ -106,7 +107,7 @@ TEST_F(KeyDialogTest, AKeyPressedInTheBoxIsStoredAndTheFocusGoesBackToTheList) {
   SettingsRecord expected = settings::kDefaultSettings;
   expected.keys[0] = 65;
   EXPECT_EQ(settings_, expected);
-  EXPECT_EQ(dialog_->LabelText(), QStringLiteral("KeyCode:65"));
+  EXPECT_EQ(Box().accessibleName(), QStringLiteral("KeyCode:65"));
   EXPECT_FALSE(BoxLabel().text().contains(kPrompt));
   EXPECT_EQ(QApplication::focusWidget(), &Combo());
 }
@@ -149,7 +150,7 @@ TEST_F(KeyDialogTest, EnterEscapeAndLoneModifiersAreKeysLikeAnyOther) {
     ClickBox();
     QTest::keyClick(&Box(), p.key, p.modifiers);
     EXPECT_EQ(settings_.keys[static_cast<std::size_t>(index)], p.code);
-    EXPECT_EQ(dialog_->LabelText(), QStringLiteral("KeyCode:") + QString::number(p.code));
+    EXPECT_EQ(Box().accessibleName(), QStringLiteral("KeyCode:") + QString::number(p.code));
     EXPECT_TRUE(dialog_->isVisible());
     index = (index + 1) % 8;
   }
@@ -165,28 +166,38 @@ TEST_F(KeyDialogTest, OneKeyMayServeSeveralActions) {
   EXPECT_EQ(settings_.keys, expected);
 }
 
-TEST_F(KeyDialogTest, AKeyWithoutACodeIsNotStoredAndTheBoxKeepsWaiting) {
-  ASSERT_EQ(platform::VirtualKeyCode(Qt::Key_VolumeUp, {}), 0);
-  Combo().setCurrentIndex(2);
+// Keys the dialog never stores: one without a code, and F2, which starts the game. The box
+// keeps waiting, and the next key is taken as usual.
+struct RefusedKeyCase {
+  const char* name;
+  Qt::Key key;
+  std::int16_t code;
+  int action;
+  const char* waiting;
+};
+
+class RefusedKeyTest : public KeyDialogTest,
+                       public ::testing::WithParamInterface<RefusedKeyCase> {};
+
+TEST_P(RefusedKeyTest, IsNotStoredAndTheBoxKeepsWaiting) {
+  const RefusedKeyCase& c = GetParam();
+  ASSERT_EQ(platform::VirtualKeyCode(c.key, {}), c.code);
+  Combo().setCurrentIndex(c.action);
   ClickBox();
-  QTest::keyClick(&Box(), Qt::Key_VolumeUp);
+  QTest::keyClick(&Box(), c.key);
   EXPECT_EQ(settings_, settings::kDefaultSettings);
   EXPECT_EQ(QApplication::focusWidget(), &Box());
-  EXPECT_EQ(dialog_->LabelText(), QStringLiteral("KeyCode:39\n\rキーを押してください"));
+  EXPECT_EQ(Box().accessibleName(), QString::fromUtf8(c.waiting));
+  QTest::keyClick(&Box(), Qt::Key_F3);
+  EXPECT_EQ(settings_.keys[static_cast<std::size_t>(c.action)], 114);
 }
 
-TEST_F(KeyDialogTest, TheStartKeyIsNotStoredAndTheBoxKeepsWaiting) {
-  ASSERT_EQ(platform::VirtualKeyCode(Qt::Key_F2, {}), 113);
-  Combo().setCurrentIndex(4);
-  ClickBox();
-  QTest::keyClick(&Box(), Qt::Key_F2);
-  EXPECT_EQ(settings_, settings::kDefaultSettings);
-  EXPECT_EQ(QApplication::focusWidget(), &Box());
-  EXPECT_EQ(dialog_->LabelText(), QStringLiteral("KeyCode:104\n\rキーを押してください"));
-  // The next key is taken as usual.
-  QTest::keyClick(&Box(), Qt::Key_F3);
-  EXPECT_EQ(settings_.keys[4], 114);
-}
+INSTANTIATE_TEST_SUITE_P(Keys, RefusedKeyTest,
+                         ::testing::Values(RefusedKeyCase{"WithoutACode", Qt::Key_VolumeUp, 0, 2,
+                                                          "KeyCode:39\n\rキーを押してください"},
+                                           RefusedKeyCase{"TheStartKey", Qt::Key_F2, 113, 4,
+                                                          "KeyCode:104\n\rキーを押してください"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KeyDialogTest, EscapeOnTheListOrTheButtonAndEnterOnTheListLeaveTheDialogOpen) {
   for (QWidget* focus : {static_cast<QWidget*>(&Combo()), static_cast<QWidget*>(&Close())}) {
@@ -263,11 +274,11 @@ class KeysThroughSettingsTest : public ::testing::Test {
       opened = true;
       EXPECT_EQ(keys.parentWidget(), &settingsDialog);
       EXPECT_TRUE(keys.isModal());
-      ChildOf<QComboBox>(keys, "Combo1").setCurrentIndex(3);
-      QWidget& box = ChildOf<QWidget>(keys, "Pic1");
+      ChildOf<QComboBox>(keys, kKeyActionsName).setCurrentIndex(3);
+      QWidget& box = ChildOf<QWidget>(keys, kKeyBoxName);
       box.setFocus(Qt::MouseFocusReason);
       QTest::keyClick(&box, key);
-      ChildOf<QPushButton>(keys, "Command1").click();
+      ChildOf<QPushButton>(keys, kKeyCloseName).click();
     });
     ChildOf<QPushButton>(settingsDialog, "Customize").click();
     EXPECT_TRUE(opened);

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QWidget>
+#include <qpa/qwindowsysteminterface.h>
 
 #include "tests/ui/UiTestSupport.h"
 #include "tests/ui/WindowFixture.h"
@@ -37,6 +38,13 @@ class KeyRoutingTest : public WindowFixture {
     QKeyEvent event(type, key, modifiers, QString(), autoRepeat);
     QApplication::sendEvent(window_.get(), &event);
   }
+  // A key event as an X server gives it: with the key's place on the keyboard (its X
+  // keycode) and its time stamp, the test's clock.
+  void SendPlacedKey(QEvent::Type type, Qt::Key key, quint32 keycode, bool autoRepeat = false) {
+    QKeyEvent event(type, key, {}, keycode, 0, 0, QString(), autoRepeat);
+    event.setTimestamp(static_cast<quint64>(now_));
+    QApplication::sendEvent(window_.get(), &event);
+  }
   void Hold(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
     SendKey(QEvent::KeyPress, key, modifiers);
   }
@@ -51,6 +59,27 @@ class KeyRoutingTest : public WindowFixture {
 
   int now_ = 0;
 };
+
+// Black's seat given to a peer: his keypad moves nobody, while the peer's held move repeats on
+// the window's repeat timer as a held key would.
+TEST_F(KeyRoutingTest, AGivenSeatMutesTheKeysAndItsSourcesHeldMoveRepeats) {
+  window_->Control().SetSeat(game::Player::Black, game::Seat::Network);
+  QTest::keyClick(window_.get(), Qt::Key_Left, Qt::KeypadModifier);
+  EXPECT_EQ(Black(), (game::Cell{12, 8}));
+  EXPECT_FALSE(Repeats().RepeatTimer().isActive());
+
+  Repeats().PressFrom(game::MoveSource::Network, game::Player::Black, 1, game::Facing::Left);
+  EXPECT_EQ(Black(), (game::Cell{11, 8}));
+  TickAt(660);
+  TickAt(700);
+  EXPECT_EQ(Black(), (game::Cell{9, 8}));
+  now_ = 710;
+  Repeats().LiftFrom(game::MoveSource::Network, game::Player::Black, 1);
+  EXPECT_FALSE(Repeats().RepeatTimer().isActive());
+  // White is still played at the keyboard.
+  QTest::keyClick(window_.get(), Qt::Key_Right);
+  EXPECT_EQ(White(), (game::Cell{1, 0}));
+}
 
 TEST_F(KeyRoutingTest, CursorKeysMoveWhite) {
   QTest::keyClick(window_.get(), Qt::Key_Down);
@@ -104,6 +133,29 @@ TEST_F(KeyRoutingTest, AHeldKeyMovesOnAtTheRepeatRateAndNotWithTheDesktopsRepeat
   LetGo(Qt::Key_Down);
   EXPECT_FALSE(Repeats().RepeatTimer().isActive());
   EXPECT_EQ(White().y, 4);
+}
+
+// An X server asked for repeats without releases sends a held key's repeats as presses alone,
+// and a loaded machine may see a repeat's release and press as real ones: neither restarts
+// the held key, whose steps keep the desktop's delay and rate.
+TEST_F(KeyRoutingTest, TheDesktopsRepeatsAsPlainPressesKeepTheHeldKeysRate) {
+  constexpr quint32 kDownKeycode = 116;
+  SendPlacedKey(QEvent::KeyPress, Qt::Key_Down, kDownKeycode);
+  TickAt(660);
+  EXPECT_EQ(White().y, 2);
+  for (const int at : {661, 701, 741}) {
+    now_ = at;
+    SendPlacedKey(QEvent::KeyPress, Qt::Key_Down, kDownKeycode);
+    EXPECT_EQ(White().y, 2 + (at - 661) / 40) << "a repeat at " << at << " ms stepped";
+    TickAt(at + 39);
+  }
+  EXPECT_EQ(White().y, 5);
+  SendPlacedKey(QEvent::KeyRelease, Qt::Key_Down, kDownKeycode);
+  EXPECT_FALSE(Repeats().RepeatTimer().isActive());
+  // Up is up: the next press is a new one, a step at once.
+  now_ = 900;
+  SendPlacedKey(QEvent::KeyPress, Qt::Key_Down, kDownKeycode);
+  EXPECT_EQ(White().y, 6);
 }
 
 TEST_F(KeyRoutingTest, WhereTheDesktopCannotBeAskedItsRepeatRateIsLearntFromItsRepeats) {
@@ -187,6 +239,36 @@ TEST_F(KeyRoutingTest, F2PausingTheGameStopsTheRepeat) {
   TickAt(700);
   EXPECT_FALSE(Repeats().RepeatTimer().isActive());
   EXPECT_EQ(White().y, 1);
+}
+
+// The desktop's repeats of a held F2, flagged as repeats or as presses alone, start or pause
+// the game once. The keys go the way a window system's keys go, through the shortcuts.
+TEST_F(KeyRoutingTest, HoldingF2PausesOnce) {
+  constexpr quint32 kF2Keycode = 68;
+  const auto f2 = [&](QEvent::Type type, bool autoRepeat) {
+    QWindowSystemInterface::handleExtendedKeyEvent(
+        window_->windowHandle(), static_cast<ulong>(now_), type, Qt::Key_F2, Qt::NoModifier,
+        kF2Keycode, 0, 0, QString(), autoRepeat);
+    QWindowSystemInterface::flushWindowSystemEvents();
+  };
+  for (const bool flagged : {true, false}) {
+    SCOPED_TRACE(flagged ? "flagged repeats" : "presses alone");
+    ASSERT_TRUE(window_->Control().Playing());
+    now_ += 1000;
+    f2(QEvent::KeyPress, false);
+    EXPECT_FALSE(window_->Control().Playing()) << "F2 did not pause";
+    for (int repeat = 0; repeat < 5; ++repeat) {
+      now_ += 40;
+      if (flagged) f2(QEvent::KeyRelease, true);
+      f2(QEvent::KeyPress, flagged);
+    }
+    EXPECT_FALSE(window_->Control().Playing()) << "a repeat of F2 resumed the game";
+    f2(QEvent::KeyRelease, false);
+    now_ += 100;
+    f2(QEvent::KeyPress, false);  // a new press resumes
+    f2(QEvent::KeyRelease, false);
+  }
+  EXPECT_TRUE(window_->Control().Playing());
 }
 
 TEST_F(KeyRoutingTest, NothingOnTheWindowTakesTheFocus) {

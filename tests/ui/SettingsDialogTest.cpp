@@ -17,6 +17,7 @@
 #include "tests/ui/TextRecorder.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/PlayerPictures.h"
 #include "ui/SettingsDialog.h"
 
 namespace zelkomi::ui::testing {
@@ -418,9 +419,9 @@ TEST_F(SettingsDialogTest, ControlsSitWhereTheyWereDrawn) {
       {"LTime", {8, 104, 185, 26}},      {"STime", {8, 128, 185, 18}},
       {"W", {72, 152, 32, 32}},          {"B", {120, 152, 32, 32}},
       {"WWin", {72, 184, 33, 17}},       {"Label3", {104, 184, 17, 17}},
-      {"BWin", {120, 184, 33, 17}},      {"OK", {200, 8, 57, 33}},
-      {"Cancel", {200, 48, 57, 33}},     {"Clear_", {200, 88, 57, 33}},
-      {"Customize", {200, 128, 57, 33}},
+      {"BWin", {120, 184, 33, 17}},      {"OK", {197, 8, 63, 33}},
+      {"Cancel", {197, 48, 63, 33}},     {"Clear_", {197, 88, 63, 33}},
+      {"Customize", {197, 128, 63, 33}},
   };
   for (const Placed& c : controls) {
     EXPECT_EQ(Child<QWidget>(c.name).geometry(), c.pixels) << c.name;
@@ -471,9 +472,10 @@ TEST_F(SettingsDialogTest, TitleBarHasNoButtonsAndTheChargeAsIcon) {
 
 TEST_F(SettingsDialogTest, ThePlayersShowTheirFrontViewsOnTheWindowColour) {
   Open();
-  for (const auto& [name, black] : {std::pair{"W", false}, std::pair{"B", true}}) {
+  for (const auto& [name, player] :
+       {std::pair{"W", game::Player::White}, std::pair{"B", game::Player::Black}}) {
     const QImage expected =
-        QImage(QString::fromLatin1(assets::PlayerPicture(black, assets::kFacingDown)))
+        QImage(QString::fromLatin1(PlayerPicturePath(player, game::Facing::Down)))
             .convertToFormat(QImage::Format_ARGB32);
     EXPECT_EQ(Label(name).pixmap().toImage().convertToFormat(QImage::Format_ARGB32), expected)
         << name;

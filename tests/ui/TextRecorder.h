@@ -19,6 +19,8 @@ class TextRecorder : public QPaintDevice {
     QString text;
     qreal left = 0;
     qreal width = 0;
+    qreal top = 0;     // of the face's ascent above the baseline
+    qreal bottom = 0;  // of its descent below it
   };
 
   explicit TextRecorder(QSize size) : size_(size) {}
@@ -56,8 +58,9 @@ class TextRecorder : public QPaintDevice {
       text += item.text();
       // The engine is handed untransformed points: a child's offset within the rendered
       // widget comes on top.
-      const qreal left = painter()->combinedTransform().map(at).x();
-      runs.push_back({item.text(), left, item.width()});
+      const QPointF placed = painter()->combinedTransform().map(at);
+      runs.push_back({item.text(), placed.x(), item.width(), placed.y() - item.ascent(),
+                      placed.y() + item.descent()});
     }
     Type type() const override { return User; }
     QString text;
