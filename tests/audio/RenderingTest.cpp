@@ -302,8 +302,9 @@ TEST(RenderingTest, AStartDuringAStopsFadeBeginsAfterIt) {
   }
   ASSERT_NE(silentFrom, 0u) << "no silence between the stop and the start";
   // Then the start: its first half second as loud as the first play's.
-  const auto restart = std::span(samples).subspan(2 * silentFrom);
-  const auto heard = Heard(Samples(restart.begin(), restart.end()));
+  const Samples restart(samples.begin() + static_cast<std::ptrdiff_t>(2 * silentFrom),
+                        samples.end());
+  const auto heard = Heard(restart);
   ASSERT_GT(heard.size(), 2 * Frames(1.0));
   const double again = Rms(heard.first(2 * Frames(0.5)));
   const auto firstPlay = Heard(samples);
