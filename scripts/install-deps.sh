@@ -35,8 +35,9 @@ test_packages=(
   desktop-file-utils appstream "${package_tools[@]}"
   # clang and its runtime libraries for the fuzz targets
   clang libclang-rt-14-dev
-  # the X damage and test extensions' headers for the benchmark's watcher, built with the tests
-  libxdamage-dev libxtst-dev
+  # the X damage and test extensions' headers for the benchmark's watcher, and PulseAudio's
+  # for its blast timer, built with the tests
+  libxdamage-dev libxtst-dev libpulse-dev
 )
 case ${1:-play} in
   play) ;;

@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <climits>
 #include <utility>
 
 #include "assets/pictures/Pictures.h"
@@ -105,6 +104,7 @@ MainWindow::MainWindow(settings::SettingsRecord& settings, std::string mediaFold
               [this] { return isActiveWindow() && QApplication::activePopupWidget() == nullptr; }});
 
   music_.Open(mediaFolder_ + std::string(platform::kMusicFileName), platform::kMusicAlias);
+  platform::PrepareBlastSound(mediaFolder_ + std::string(platform::kBlastFileName));
   control_->OnLoad();
 
   qApp->installEventFilter(this);
@@ -155,10 +155,10 @@ void MainWindow::BuildTimers() {
   connect(blink_, &QTimer::timeout, this, [this] { control_->OnBlinkTick(); });
   connect(musicWatch_, &QTimer::timeout, this, [this] {
     control_->OnMusicWatchTick();
-    // The mixer counts its frames a buffer at a time, so the watch may come a little before
-    // the end: it waits for the rest. A tune that has played out and was not started again
-    // leaves it resting until the next start.
-    if (musicWatchOn_ && !musicWatch_->isActive()) WatchMusic(WhenPlayedOut::Rest);
+    // A watch the game did not set again meanwhile.
+    if (musicWatchOn_ && !musicWatch_->isActive()) {
+      WatchMusic(platform::MusicCommands::WatchMoment::Fired);
+    }
   });
 }
 
@@ -233,7 +233,8 @@ void MainWindow::SetTimerEnabled(game::Timer timer, bool enabled) {
   if (!enabled) {
     target.stop();
   } else if (timer == game::Timer::MusicWatch) {
-    if (!target.isActive()) WatchMusic(WhenPlayedOut::Fire);  // a running watch keeps its time
+    // A running watch keeps its time.
+    if (!target.isActive()) WatchMusic(platform::MusicCommands::WatchMoment::Set);
   } else if (!target.isActive()) {
     target.start();  // a running timer keeps its count
   }
@@ -242,18 +243,16 @@ void MainWindow::SetTimerEnabled(game::Timer timer, bool enabled) {
 void MainWindow::MusicPlayFromStart() {
   music_.PlayFromStart(platform::kMusicAlias);
   // The piece's time counts afresh.
-  if (musicWatchOn_) WatchMusic(WhenPlayedOut::Fire);
+  if (musicWatchOn_) WatchMusic(platform::MusicCommands::WatchMoment::Set);
 }
 
-void MainWindow::WatchMusic(WhenPlayedOut playedOut) {
-  const auto left = music_.TimeLeft(platform::kMusicAlias);
-  // Nothing plays, so there is no end to wait for.
-  if (!left || (left->count() == 0 && playedOut == WhenPlayedOut::Rest)) {
+void MainWindow::WatchMusic(platform::MusicCommands::WatchMoment moment) {
+  const auto next = music_.NextWatch(platform::kMusicAlias, moment);
+  if (next) {
+    musicWatch_->start(static_cast<int>(next->count()));
+  } else {
     musicWatch_->stop();
-    return;
   }
-  musicWatch_->start(
-      static_cast<int>(std::min<std::chrono::milliseconds::rep>(left->count(), INT_MAX)));
 }
 
 void MainWindow::MusicStop() { music_.Stop(platform::kMusicAlias); }

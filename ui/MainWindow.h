@@ -84,10 +84,8 @@ class MainWindow : public QMainWindow, public game::GameView {
   void BuildTimers();
   QTimer& TimerOf(game::Timer timer) const;
   bool AnswerResultBox();
-  // Sets the music watch for the moment the device will report the piece stopped. A piece
-  // that has played out already fires the watch at once, or leaves it resting.
-  enum class WhenPlayedOut { Fire, Rest };
-  void WatchMusic(WhenPlayedOut playedOut);
+  // Sets the music watch as the music commands say, or lets it rest.
+  void WatchMusic(platform::MusicCommands::WatchMoment moment);
 
   settings::SettingsRecord& settings_;
   std::string mediaFolder_;

@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <map>
+#include <mutex>
 #include <optional>
 
 #include "diagnostics/Problem.h"
@@ -43,9 +44,43 @@ struct CachedSound {
   FileStamp lastTried;
 };
 
-std::map<std::string, CachedSound, std::less<>>& Cache() {
-  static std::map<std::string, CachedSound, std::less<>> cache;
-  return cache;
+// Read ahead on the thread that starts the sound, played from the window's.
+struct Cache {
+  std::mutex lock;
+  std::map<std::string, CachedSound, std::less<>> sounds;
+};
+
+Cache& TheCache() {
+  static auto* const cache = new Cache;
+  return *cache;
+}
+
+// The module's number for the sound of the file, decoded at the first call (or again once a
+// file that failed has changed); nothing while it is missing or broken.
+std::optional<int> DecodedSound(const sound::ModuleApi& module, const std::string& path) {
+  Cache& cache = TheCache();
+  const std::lock_guard lock(cache.lock);
+  const auto cached = cache.sounds.find(path);
+  if (cached != cache.sounds.end() && cached->second.sound) return cached->second.sound;
+  const FileStamp stamp = StampOf(path);
+  if (cached != cache.sounds.end() && cached->second.lastTried == stamp) return std::nullopt;
+  CachedSound& entry = cache.sounds[path];
+  entry.lastTried = stamp;
+  if (!stamp.exists) return std::nullopt;
+  const auto bytes = ReadMediaFile(path, kLargestBlastFile, kWithoutIt);
+  if (!bytes) return std::nullopt;
+  // The mixer gets only the chunks whose size is checked here.
+  const std::optional<MixerWave> wave = ReadWave(*bytes);
+  if (!wave) return std::nullopt;  // not a wave file, or its header lies: broken
+  if (wave->decodedBytes > kLargestDecodedBlast) {
+    diagnostics::ReportProblem(path + " holds more than " + std::to_string(kLargestDecodedBlast) +
+                               " bytes of sound; " + std::string(kWithoutIt));
+    return std::nullopt;
+  }
+  const int sound = module.loadSound(wave->file.data(), wave->file.size());
+  if (sound < 0) return std::nullopt;
+  entry.sound = sound;
+  return sound;
 }
 
 }  // namespace
@@ -53,30 +88,13 @@ std::map<std::string, CachedSound, std::less<>>& Cache() {
 void PlayBlastSound(const std::string& path) {
   const sound::ModuleApi* module = Sound().module;
   if (module == nullptr) return;
-  const auto cached = Cache().find(path);
-  if (cached != Cache().end() && cached->second.sound) {
-    module->playSound(*cached->second.sound);
-    return;
-  }
-  const FileStamp stamp = StampOf(path);
-  if (cached != Cache().end() && cached->second.lastTried == stamp) return;
-  CachedSound& entry = Cache()[path];
-  entry.lastTried = stamp;
-  if (!stamp.exists) return;
-  const auto bytes = ReadMediaFile(path, kLargestBlastFile, kWithoutIt);
-  if (!bytes) return;
-  // The mixer gets only the chunks whose size is checked here.
-  const std::optional<MixerWave> wave = ReadWave(*bytes);
-  if (!wave) return;  // not a wave file, or its header lies: broken
-  if (wave->decodedBytes > kLargestDecodedBlast) {
-    diagnostics::ReportProblem(path + " holds more than " + std::to_string(kLargestDecodedBlast) +
-                               " bytes of sound; " + std::string(kWithoutIt));
-    return;
-  }
-  const int sound = module->loadSound(wave->file.data(), wave->file.size());
-  if (sound < 0) return;
-  entry.sound = sound;
-  module->playSound(sound);
+  if (const auto sound = DecodedSound(*module, path)) module->playSound(*sound);
+}
+
+void PrepareBlastSound(const std::string& path) {
+  WhenSoundStarts([path](const StartedSound& sound) {
+    if (sound.module != nullptr) DecodedSound(*sound.module, path);
+  });
 }
 
 }  // namespace zelkomi::platform

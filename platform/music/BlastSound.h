@@ -15,4 +15,8 @@ inline constexpr std::size_t kLargestDecodedBlast = 16 * 1024 * 1024;
 // file, or too large, is also said once on stderr.
 void PlayBlastSound(const std::string& path);
 
+// Reads and decodes the file ahead of its first blast, so that one is not late: on the thread
+// that starts the sound when that work is held back or under way, else at once.
+void PrepareBlastSound(const std::string& path);
+
 }  // namespace zelkomi::platform

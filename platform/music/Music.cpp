@@ -1,6 +1,7 @@
 #include "platform/music/Music.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "platform/music/MciCommand.h"
@@ -55,6 +56,13 @@ bool MusicCommands::IsStopped(std::string_view alias) const {
 
 std::optional<std::chrono::milliseconds> MusicCommands::TimeLeft(std::string_view alias) const {
   return timeLeft_ ? timeLeft_(alias) : std::nullopt;
+}
+
+std::optional<std::chrono::milliseconds> MusicCommands::NextWatch(std::string_view alias,
+                                                                  WatchMoment moment) const {
+  const auto left = TimeLeft(alias);
+  if (!left || (left->count() == 0 && moment == WatchMoment::Fired)) return std::nullopt;
+  return std::min(*left, std::chrono::milliseconds(std::numeric_limits<int>::max()));
 }
 
 std::optional<std::chrono::milliseconds> MusicTimeLeft(std::string_view alias) {

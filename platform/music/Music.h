@@ -42,6 +42,15 @@ class MusicCommands {
   bool IsStopped(std::string_view alias) const;
   std::optional<std::chrono::milliseconds> TimeLeft(std::string_view alias) const;
 
+  // When the music watch is to fire next, from what the device says the piece has left: at its
+  // end, so the game can start it again; nothing when the watch is to rest (no piece plays
+  // since a start). A piece that has played out fires the watch at once when it was just
+  // started or the watch just set, and leaves it resting after the watch has fired. At most
+  // what a timer can wait.
+  enum class WatchMoment { Set, Fired };
+  std::optional<std::chrono::milliseconds> NextWatch(std::string_view alias,
+                                                     WatchMoment moment) const;
+
  private:
   MciSender send_;
   TimeLeftQuery timeLeft_;

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -21,6 +22,7 @@ struct Loader {
   std::condition_variable finished;
   Phase phase = Phase::Idle;
   std::vector<sound::Preset> presets;  // for the synthesiser the held-back work loads
+  std::vector<std::function<void(const StartedSound&)>> afterStart;
   StartedSound sound;
 };
 
@@ -64,18 +66,23 @@ StartedSound Start(const std::vector<sound::Preset>& presets) {
   return sound;
 }
 
+// The work waiting for the start runs first, with the started sound, so whoever waits for the
+// sound finds it done too.
 void Finish(Loader& loader, StartedSound sound) {
-  const std::lock_guard lock(loader.lock);
-  loader.sound = sound;
-  loader.phase = Phase::Finished;
-  loader.finished.notify_all();
-}
-
-// The module once the sound is ready, without starting or waiting for anything.
-const sound::ModuleApi* ModuleIfReady() {
-  Loader& loader = TheLoader();
-  const std::lock_guard lock(loader.lock);
-  return loader.phase == Phase::Finished ? loader.sound.module : nullptr;
+  for (;;) {
+    std::vector<std::function<void(const StartedSound&)>> afterStart;
+    {
+      const std::lock_guard lock(loader.lock);
+      if (loader.afterStart.empty()) {
+        loader.sound = sound;
+        loader.phase = Phase::Finished;
+        loader.finished.notify_all();
+        return;
+      }
+      afterStart.swap(loader.afterStart);
+    }
+    for (const auto& work : afterStart) work(sound);
+  }
 }
 
 }  // namespace
@@ -104,6 +111,18 @@ void BeginDeferredSound() {
   std::thread([&loader, presets] { Finish(loader, Start(presets)); }).detach();
 }
 
+void WhenSoundStarts(std::function<void(const StartedSound&)> work) {
+  Loader& loader = TheLoader();
+  {
+    const std::lock_guard lock(loader.lock);
+    if (loader.phase == Phase::Deferred || loader.phase == Phase::Running) {
+      loader.afterStart.push_back(std::move(work));
+      return;
+    }
+  }
+  work(Sound());
+}
+
 bool SoundWorkPending() {
   Loader& loader = TheLoader();
   const std::lock_guard lock(loader.lock);
@@ -123,21 +142,6 @@ StartedSound Sound() {
   }
   loader.finished.wait(lock, [&] { return loader.phase == Phase::Finished; });
   return loader.sound;
-}
-
-std::uint64_t MixedFrames() {
-  const sound::ModuleApi* module = ModuleIfReady();
-  return module != nullptr ? module->mixedFrames() : 0;
-}
-
-bool AudioOutputOpen() {
-  const sound::ModuleApi* module = ModuleIfReady();
-  return module != nullptr && module->outputOpen();
-}
-
-int BlastsSounding() {
-  const sound::ModuleApi* module = ModuleIfReady();
-  return module != nullptr ? module->soundsPlaying() : 0;
 }
 
 }  // namespace zelkomi::platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "platform/music/SoundModuleApi.h"
@@ -25,15 +26,12 @@ struct StartedSound {
   const sound::ModuleApi* module = nullptr;  // set only when the sound is ready
   sound::StartResult result = sound::StartResult::NoAudioDevice;
 };
+
+// Runs `work` with the started sound: at once unless the start is held back or under way, else
+// on the thread that does the start, before the sound counts as started.
+void WhenSoundStarts(std::function<void(const StartedSound&)> work);
 // The module, started: done here by the first call, unless held-back work runs elsewhere,
 // which it waits for. What is missing has been said on stderr.
 StartedSound Sound();
-
-// Frames the mixer has put out so far; 0 before the sound has started.
-std::uint64_t MixedFrames();
-// Whether the audio device is open now; it is only while the tune plays or a blast sounds.
-bool AudioOutputOpen();
-// Blasts sounding at this moment.
-int BlastsSounding();
 
 }  // namespace zelkomi::platform

@@ -15,7 +15,7 @@ inline constexpr int kModuleApiVersion = 1;
 // Sample frames a second of the output, the synthesiser and every count of frames.
 inline constexpr int kFrameRate = 44100;
 // Frames the mixer puts out at a time: its count of frames moves in these steps.
-inline constexpr int kBufferFrames = 1024;
+inline constexpr int kBufferFrames = 384;
 
 enum class StartResult : int { Ready, NoAudioDevice, NoSoundFont };
 
@@ -46,15 +46,17 @@ struct ModuleApi {
   // A MIDI file the synthesiser keeps a copy of, its presets prepared; a tune number, or -1.
   int (*openTune)(const std::uint8_t* bytes, std::size_t size);
   void (*closeTune)(int tune);
-  // From its first note, opening the device if it is shut; another tune playing stops.
+  // From its first note; the device opens for it on a thread of its own if it is shut, the
+  // tune waiting in its first buffer. Another tune playing stops.
   bool (*playTune)(int tune);
   void (*stopTune)(int tune);
   TuneProgress (*tuneProgress)(int tune);
-  // A wave file, decoded for the device (which opens for it); a sound number, or -1.
+  // A wave file, decoded for the device's one format; a sound number, or -1.
   int (*loadSound)(const std::uint8_t* bytes, std::size_t size);
-  // Plays over whatever sounds already; the device opens for it.
+  // Plays over whatever sounds already, the sum kept from clipping; the device opens for it as
+  // for a tune.
   void (*playSound)(int sound);
-  // Blasts sounding at this moment.
+  // Blasts queued or sounding at this moment.
   int (*soundsPlaying)();
   // Frames the mixer has put out since the module was started, over every opening of the
   // device.

@@ -21,17 +21,19 @@ constexpr int kBytesPerFrame = 2 * kChannels;
 constexpr std::uint64_t kSilentFramesBeforeShutting = kFrameRate / 2;
 
 struct Output {
-  MusicSource music{};
+  SoundSource source{};
   // Held to open, to shut and to use the mixer's channels. The audio thread never takes it.
   std::mutex device;
   bool open = false;
   bool failureSaid = false;
   std::atomic<std::uint64_t> mixedFrames{0};
   std::atomic<std::uint64_t> lastSoundingFrame{0};
-  // The audio thread cannot shut its own device: it wakes the keeper, which does.
+  // The audio thread cannot shut its own device: it wakes the keeper, which does. The keeper
+  // opens it too, so no caller waits for the device.
   std::mutex keeperLock;
   std::condition_variable keeperWake;
   bool shutDue = false;
+  bool openDue = false;
 };
 
 // Never destroyed: the audio thread and the keeper may still run while the process exits.
@@ -40,10 +42,10 @@ Output& TheOutput() {
   return *output;
 }
 
-bool SomethingSounds(Output& output) { return output.music.sounding() || Mix_Playing(-1) > 0; }
+bool SomethingSounds(Output& output) { return output.source.sounding(); }
 
-// Runs on the audio thread, before the blasts are mixed over it.
-void SDLCALL MixMusic(void*, Uint8* stream, int bytes) { TheOutput().music.render(stream, bytes); }
+// Runs on the audio thread.
+void SDLCALL Mix(void*, Uint8* stream, int bytes) { TheOutput().source.render(stream, bytes); }
 
 // Runs on the audio thread once the buffer is mixed.
 void SDLCALL CountAndWatch(void*, Uint8*, int bytes) {
@@ -72,9 +74,9 @@ void SayFailureOnce(Output& output) {
 // With `device` held.
 bool OpenLocked(Output& output) {
   if (output.open) return true;
-  // The music and the count are set first, so the very first buffer has them; SDL_mixer
+  // The sound and the count are set first, so the very first buffer has them; SDL_mixer
   // keeps them through the opening.
-  Mix_HookMusic(MixMusic, nullptr);
+  Mix_HookMusic(Mix, nullptr);
   Mix_SetPostMix(CountAndWatch, nullptr);
   // No change of rate allowed: SDL converts, and the synthesiser keeps the rate it was made
   // for.
@@ -97,25 +99,29 @@ void ShutLocked(Output& output) {
 [[noreturn]] void KeepOutput() {
   Output& output = TheOutput();
   for (;;) {
+    bool shutDue = false;
     {
       std::unique_lock lock(output.keeperLock);
-      output.keeperWake.wait(lock, [&] { return output.shutDue; });
-      output.shutDue = false;
+      output.keeperWake.wait(lock, [&] { return output.shutDue || output.openDue; });
+      shutDue = output.shutDue;
+      output.shutDue = output.openDue = false;
     }
     const std::lock_guard lock(output.device);
-    // Something may have begun to sound since the audio thread asked.
-    if (output.open && !SomethingSounds(output) &&
+    // Something may have begun to sound since the audio thread asked: it was queued before
+    // this look, so the device stays open for it, or opens again with it in its first buffer.
+    if (shutDue && output.open && !SomethingSounds(output) &&
         output.mixedFrames - output.lastSoundingFrame >= kSilentFramesBeforeShutting) {
       ShutLocked(output);
     }
+    if (!output.open && SomethingSounds(output)) OpenLocked(output);
   }
 }
 
 }  // namespace
 
-bool StartOutput(MusicSource music) {
+bool StartOutput(SoundSource source) {
   Output& output = TheOutput();
-  output.music = music;
+  output.source = source;
   // The game turns SIGINT and SIGTERM into a close of its window that saves the settings:
   // SDL must not take those signals over. Only the audio part of SDL is started here.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -135,19 +141,11 @@ bool ProbeOutput() {
   return true;
 }
 
-bool WithOpenOutput(const std::function<void()>& use) {
+void WantOutput() {
   Output& output = TheOutput();
-  const std::lock_guard lock(output.device);
-  if (!OpenLocked(output)) return false;
-  use();
-  return true;
-}
-
-bool StartAndOpenOutput(const std::function<void()>& start) {
-  Output& output = TheOutput();
-  const std::lock_guard lock(output.device);
-  start();
-  return OpenLocked(output);
+  const std::lock_guard lock(output.keeperLock);
+  output.openDue = true;
+  output.keeperWake.notify_one();
 }
 
 void WhileOutputStays(const std::function<void(bool open)>& look) {

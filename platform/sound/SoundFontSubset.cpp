@@ -60,9 +60,9 @@ struct Layout {
   std::uint64_t fileSize = 0;
   std::uint64_t samplesStart = 0;  // the sample points' bytes
   std::uint64_t samplesEnd = 0;
-  std::uint64_t presetDataStart = 0;  // the preset data's LIST, its header included
-  std::uint64_t presetDataEnd = 0;
-  Bytes presetData;  // that LIST's body after its type
+  Bytes presetData;             // that LIST's body after its type
+  Bytes info;                   // the INFO LIST, whole
+  bool has24BitPoints = false;  // an sm24 chunk beside the sample points
 };
 
 std::optional<Layout> ReadLayout(int fd) {
@@ -90,11 +90,13 @@ std::optional<Layout> ReadLayout(int fd) {
           layout.samplesEnd = sub + 8 + subSize;
           samplesFound = layout.samplesEnd <= at + 8 + size;
         }
+        if (IsTag(header, 0, "sm24")) layout.has24BitPoints = true;
         sub += 8 + subSize + (subSize % 2);
       }
+    } else if (IsTag(header, 0, "LIST") && IsTag(header, 8, "INFO")) {
+      layout.info.resize(8 + size);
+      if (!ReadAt(fd, layout.info.data(), layout.info.size(), at)) return std::nullopt;
     } else if (IsTag(header, 0, "LIST") && IsTag(header, 8, "pdta")) {
-      layout.presetDataStart = at;
-      layout.presetDataEnd = at + 8 + size;
       layout.presetData.resize(size - 4);
       if (!ReadAt(fd, layout.presetData.data(), layout.presetData.size(), at + 12)) {
         return std::nullopt;
@@ -102,7 +104,7 @@ std::optional<Layout> ReadLayout(int fd) {
     }
     at = end;
   }
-  if (!samplesFound || layout.presetData.empty()) return std::nullopt;
+  if (!samplesFound || layout.presetData.empty() || layout.info.empty()) return std::nullopt;
   return layout;
 }
 
@@ -179,19 +181,6 @@ std::pair<std::int64_t, std::int64_t> Reach(const std::vector<Generator>& zone,
   return {before, after};
 }
 
-// A soundfont file with only some presets and their sample points, as FluidSynth reads it.
-struct Subset {
-  std::string path;
-  Layout layout;
-  Bytes head;            // "RIFF", its new size and the rest up to the preset data, changed
-  Bytes presetDataList;  // the new preset data's LIST
-  std::vector<std::pair<std::uint64_t, std::uint64_t>> neededSamples;  // file offsets, sorted
-  std::uint64_t Size() const {
-    return layout.fileSize - (layout.presetDataEnd - layout.presetDataStart) +
-           presetDataList.size();
-  }
-};
-
 // The presets FluidSynth would play for those asked for, in this soundfont: a missing drum kit
 // falls back on the standard kit, a missing melodic preset on bank 0's program, then on the
 // piano.
@@ -213,113 +202,188 @@ std::set<Preset> Resolved(const std::set<Preset>& present, std::span<const Prese
   return kept;
 }
 
-std::shared_ptr<Subset> MakeSubset(const std::string& path, Layout layout,
-                                   std::span<const Preset> wanted) {
-  const auto chunks = SubChunks(layout.presetData);
-  if (!chunks) return nullptr;
-  const SubChunk& phdr = (*chunks)[0];
-  const SubChunk& pbag = (*chunks)[1];
-  const SubChunk& pmod = (*chunks)[2];
-  const SubChunk& pgen = (*chunks)[3];
-  const SubChunk& inst = (*chunks)[4];
-  const SubChunk& ibag = (*chunks)[5];
-  const SubChunk& igen = (*chunks)[7];
-  const SubChunk& shdr = (*chunks)[8];
-  const std::size_t presets = Count(phdr, kPresetHeader) - 1;  // the last one ends the list
+using Span = std::pair<std::int64_t, std::int64_t>;  // points read before a sample and after it
+
+Span Widest(Span a, Span b) { return {std::min(a.first, b.first), std::max(a.second, b.second)}; }
+
+// The preset data's nine sub-chunks, by name.
+struct PresetChunks {
+  SubChunk phdr, pbag, pmod, pgen, inst, ibag, imod, igen, shdr;
+  explicit PresetChunks(const std::vector<SubChunk>& c)
+      : phdr(c[0]),
+        pbag(c[1]),
+        pmod(c[2]),
+        pgen(c[3]),
+        inst(c[4]),
+        ibag(c[5]),
+        imod(c[6]),
+        igen(c[7]),
+        shdr(c[8]) {}
+};
+
+// The first bag of header `i` of a header chunk, its field at `at`.
+std::size_t FirstBag(const SubChunk& headers, std::size_t size, std::size_t i, std::size_t at) {
+  return LittleEndian(Record(headers, size, i), at, 2);
+}
+
+// Header records with their zones, some kept: new header, bag, modulator and generator
+// records, with the bags' indices counted afresh, and the terminal records at the end.
+struct ZoneWriter {
+  Bytes headers, bags, modulators, generators;
+  std::uint32_t bagCount = 0, generatorCount = 0, modulatorCount = 0;
+
+  // Header record `header` whose bag index lies at `bagField`, its zones [first, last) of
+  // `bagChunk` over the modulator and generator chunks. `rewrite` may change a generator's
+  // amount as it is copied (a reference to an instrument or a sample, numbered afresh).
+  template <typename Rewrite>
+  bool Put(std::span<const std::uint8_t> header, std::size_t bagField, const SubChunk& bagChunk,
+           const SubChunk& modChunk, const SubChunk& genChunk, std::size_t first, std::size_t last,
+           Rewrite&& rewrite) {
+    headers.insert(headers.end(), header.begin(), header.begin() + static_cast<long>(bagField));
+    AppendLittleEndian(headers, bagCount, 2);
+    headers.insert(headers.end(), header.begin() + static_cast<long>(bagField) + 2, header.end());
+    for (std::size_t bag = first; bag < last; ++bag) {
+      if (bag + 1 >= Count(bagChunk, kBag)) return false;
+      AppendLittleEndian(bags, generatorCount, 2);
+      AppendLittleEndian(bags, modulatorCount, 2);
+      ++bagCount;
+      const std::size_t genFirst = LittleEndian(Record(bagChunk, kBag, bag), 0, 2);
+      const std::size_t genLast = LittleEndian(Record(bagChunk, kBag, bag + 1), 0, 2);
+      const std::size_t modFirst = LittleEndian(Record(bagChunk, kBag, bag), 2, 2);
+      const std::size_t modLast = LittleEndian(Record(bagChunk, kBag, bag + 1), 2, 2);
+      if (genFirst > genLast || modFirst > modLast || genLast > Count(genChunk, kGenerator) ||
+          modLast > Count(modChunk, kModulator)) {
+        return false;
+      }
+      for (std::size_t g = genFirst; g < genLast; ++g) {
+        const auto record = Record(genChunk, kGenerator, g);
+        const auto kind = static_cast<std::uint16_t>(LittleEndian(record, 0, 2));
+        AppendLittleEndian(generators, kind, 2);
+        AppendLittleEndian(generators, rewrite(kind, static_cast<std::uint16_t>(LittleEndian(record, 2, 2))), 2);
+      }
+      modulators.insert(modulators.end(),
+                        modChunk.body.begin() + static_cast<long>(modFirst * kModulator),
+                        modChunk.body.begin() + static_cast<long>(modLast * kModulator));
+      generatorCount += static_cast<std::uint32_t>(genLast - genFirst);
+      modulatorCount += static_cast<std::uint32_t>(modLast - modFirst);
+    }
+    return true;
+  }
+
+  // The list's end: its terminal header, and the last zone's end.
+  void End(std::span<const std::uint8_t> terminal, std::size_t bagField) {
+    headers.insert(headers.end(), terminal.begin(), terminal.begin() + static_cast<long>(bagField));
+    AppendLittleEndian(headers, bagCount, 2);
+    headers.insert(headers.end(), terminal.begin() + static_cast<long>(bagField) + 2,
+                   terminal.end());
+    AppendLittleEndian(bags, generatorCount, 2);
+    AppendLittleEndian(bags, modulatorCount, 2);
+    generators.resize(generators.size() + kGenerator, 0);
+    modulators.resize(modulators.size() + kModulator, 0);
+  }
+};
+
+// --- The preset pass: the presets the tunes play, and the instruments they use with how far
+// their zones move the reading of the samples.
+
+struct KeptPresets {
+  ZoneWriter zones;
+  std::map<std::size_t, Span> instruments;  // by their index in the file
+};
+
+std::optional<KeptPresets> KeepPresets(const PresetChunks& c, std::span<const Preset> wanted) {
+  const std::size_t presets = Count(c.phdr, kPresetHeader) - 1;  // the last one ends the list
   const auto presetOf = [&](std::size_t i) {
-    const auto record = Record(phdr, kPresetHeader, i);
+    const auto record = Record(c.phdr, kPresetHeader, i);
     return Preset{static_cast<std::uint16_t>(LittleEndian(record, 22, 2)),
                   static_cast<std::uint8_t>(LittleEndian(record, 20, 2))};
   };
-  const auto firstBag = [&](const SubChunk& headers, std::size_t size, std::size_t i,
-                            std::size_t at) { return LittleEndian(Record(headers, size, i), at, 2); };
   std::set<Preset> present;
   for (std::size_t i = 0; i < presets; ++i) present.insert(presetOf(i));
   const std::set<Preset> kept = Resolved(present, wanted);
 
-  auto subset = std::make_shared<Subset>();
-  subset->path = path;
-  Bytes newPhdr, newPbag, newPmod, newPgen;
-  std::set<std::size_t> instruments;
-  std::vector<std::pair<std::int64_t, std::int64_t>> presetReach;
-  std::map<std::size_t, std::pair<std::int64_t, std::int64_t>> instrumentReach;
-  std::uint32_t bags = 0, generators = 0, modulators = 0;
+  // First the instruments, so each gets its new number in the file's order.
+  KeptPresets result;
   for (std::size_t i = 0; i < presets; ++i) {
     if (!kept.contains(presetOf(i))) continue;
-    const auto header = Record(phdr, kPresetHeader, i);
-    newPhdr.insert(newPhdr.end(), header.begin(), header.begin() + 24);
-    AppendLittleEndian(newPhdr, bags, 2);
-    newPhdr.insert(newPhdr.end(), header.begin() + 26, header.end());
-    const std::size_t bagEnd = firstBag(phdr, kPresetHeader, i + 1, 24);
     std::vector<Generator> global;
-    for (std::size_t bag = firstBag(phdr, kPresetHeader, i, 24); bag < bagEnd; ++bag) {
-      if (bag + 1 >= Count(pbag, kBag)) return nullptr;
-      AppendLittleEndian(newPbag, generators, 2);
-      AppendLittleEndian(newPbag, modulators, 2);
-      ++bags;
-      const std::size_t genFirst = LittleEndian(Record(pbag, kBag, bag), 0, 2);
-      const std::size_t genLast = LittleEndian(Record(pbag, kBag, bag + 1), 0, 2);
-      const std::size_t modFirst = LittleEndian(Record(pbag, kBag, bag), 2, 2);
-      const std::size_t modLast = LittleEndian(Record(pbag, kBag, bag + 1), 2, 2);
-      if (genLast > Count(pgen, kGenerator) || modLast > Count(pmod, kModulator)) return nullptr;
-      newPgen.insert(newPgen.end(), pgen.body.begin() + genFirst * kGenerator,
-                     pgen.body.begin() + genLast * kGenerator);
-      newPmod.insert(newPmod.end(), pmod.body.begin() + modFirst * kModulator,
-                     pmod.body.begin() + modLast * kModulator);
-      generators += static_cast<std::uint32_t>(genLast - genFirst);
-      modulators += static_cast<std::uint32_t>(modLast - modFirst);
-      const auto zone = ZoneGenerators(pbag, pgen, bag);
+    const std::size_t last = FirstBag(c.phdr, kPresetHeader, i + 1, 24);
+    for (std::size_t bag = FirstBag(c.phdr, kPresetHeader, i, 24); bag < last; ++bag) {
+      if (bag + 1 >= Count(c.pbag, kBag)) return std::nullopt;
+      const auto zone = ZoneGenerators(c.pbag, c.pgen, bag);
       const auto instrument = Find(zone, kInstrument);
       if (!instrument) {
         global = zone;
         continue;
       }
-      const auto index = static_cast<std::uint16_t>(*instrument);
-      instruments.insert(index);
       // Offsets at the preset's level add to the instrument's.
-      const auto [before, after] = Reach(zone, global);
-      auto& reach = instrumentReach[index];
-      reach = {std::min(reach.first, before), std::max(reach.second, after)};
+      auto [entry, added] =
+          result.instruments.try_emplace(static_cast<std::uint16_t>(*instrument), Span{0, 0});
+      entry->second = Widest(entry->second, Reach(zone, global));
     }
   }
-  if (bags == 0) return nullptr;
-  // The terminal records: the list's end, and the last zone's end.
-  const auto terminal = Record(phdr, kPresetHeader, presets);
-  newPhdr.insert(newPhdr.end(), terminal.begin(), terminal.begin() + 24);
-  AppendLittleEndian(newPhdr, bags, 2);
-  newPhdr.insert(newPhdr.end(), terminal.begin() + 26, terminal.end());
-  AppendLittleEndian(newPbag, generators, 2);
-  AppendLittleEndian(newPbag, modulators, 2);
-  newPgen.resize(newPgen.size() + kGenerator, 0);
-  newPmod.resize(newPmod.size() + kModulator, 0);
-
-  // The sample points the kept instruments read.
-  const std::size_t samples = Count(shdr, kSampleHeader);
-  std::set<std::size_t> sampleSeen;
-  const auto needSample = [&](std::size_t sample, std::int64_t before, std::int64_t after,
-                              auto&& self) -> void {
-    if (sample >= samples || !sampleSeen.insert(sample).second) return;
-    const auto header = Record(shdr, kSampleHeader, sample);
-    const std::int64_t start = LittleEndian(header, 20, 4);
-    const std::int64_t end = LittleEndian(header, 24, 4);
-    const std::int64_t points =
-        static_cast<std::int64_t>(layout.samplesEnd - layout.samplesStart) / 2;
-    const std::int64_t from = std::clamp(start + before - kGuardPoints, std::int64_t{0}, points);
-    const std::int64_t to = std::clamp(end + after + kGuardPoints, from, points);
-    subset->neededSamples.emplace_back(layout.samplesStart + 2 * from,
-                                       layout.samplesStart + 2 * to);
-    if ((LittleEndian(header, 44, 2) & kStereoSample) != 0) {
-      self(LittleEndian(header, 42, 2), before, after, self);
-    }
+  if (result.instruments.empty()) return std::nullopt;
+  std::map<std::uint16_t, std::uint16_t> renumbered;
+  for (const auto& [index, reach] : result.instruments) {
+    renumbered.emplace(static_cast<std::uint16_t>(index),
+                       static_cast<std::uint16_t>(renumbered.size()));
+  }
+  const auto rewrite = [&](std::uint16_t kind, std::uint16_t amount) {
+    return kind == kInstrument ? renumbered.at(amount) : amount;
   };
-  for (const std::size_t instrument : instruments) {
-    if (instrument + 1 >= Count(inst, kInstrumentHeader)) return nullptr;
-    const auto [presetBefore, presetAfter] = instrumentReach[instrument];
-    const std::size_t bagEnd = firstBag(inst, kInstrumentHeader, instrument + 1, 20);
+  for (std::size_t i = 0; i < presets; ++i) {
+    if (!kept.contains(presetOf(i))) continue;
+    if (!result.zones.Put(Record(c.phdr, kPresetHeader, i), 24, c.pbag, c.pmod, c.pgen,
+                          FirstBag(c.phdr, kPresetHeader, i, 24),
+                          FirstBag(c.phdr, kPresetHeader, i + 1, 24), rewrite)) {
+      return std::nullopt;
+    }
+  }
+  result.zones.End(Record(c.phdr, kPresetHeader, presets), 24);
+  return result;
+}
+
+// --- The sample pass: the kept instruments' zones and the samples they play, with only the
+// sample points those read, packed one after another.
+
+// A stretch of the file's sample points copied whole into the new ones, in points.
+struct Stretch {
+  std::int64_t from, to;  // in the file's points
+  std::int64_t at;        // where it begins among the new points
+};
+// Zero points after each stretch, as a soundfont keeps after each sample: whatever reads a
+// little past a stretch finds silence, as it found untouched memory in the whole file.
+constexpr std::int64_t kGapPoints = 2 * kGuardPoints;
+
+struct KeptSamples {
+  ZoneWriter zones;
+  Bytes sampleHeaders;
+  std::vector<Stretch> stretches;
+  std::int64_t points = 0;  // the new sample points in all
+};
+
+std::optional<KeptSamples> KeepSamples(const PresetChunks& c,
+                                       const std::map<std::size_t, Span>& instruments,
+                                       std::int64_t filePoints) {
+  const std::size_t samples = Count(c.shdr, kSampleHeader) - 1;  // the last one ends the list
+  std::map<std::size_t, Span> reaches;  // each sample played, by its index in the file
+  const auto needSample = [&](std::size_t sample, Span reach, auto&& self) -> void {
+    if (sample >= samples) return;
+    auto [entry, added] = reaches.try_emplace(sample, reach);
+    if (!added) {
+      if (Widest(entry->second, reach) == entry->second) return;
+      entry->second = Widest(entry->second, reach);
+    }
+    const auto header = Record(c.shdr, kSampleHeader, sample);
+    if ((LittleEndian(header, 44, 2) & kStereoSample) != 0) self(LittleEndian(header, 42, 2), reach, self);
+  };
+  for (const auto& [instrument, presetReach] : instruments) {
+    if (instrument + 1 >= Count(c.inst, kInstrumentHeader)) return std::nullopt;
     std::vector<Generator> global;
-    for (std::size_t bag = firstBag(inst, kInstrumentHeader, instrument, 20); bag < bagEnd; ++bag) {
-      if (bag + 1 >= Count(ibag, kBag)) return nullptr;
-      const auto zone = ZoneGenerators(ibag, igen, bag);
+    const std::size_t last = FirstBag(c.inst, kInstrumentHeader, instrument + 1, 20);
+    for (std::size_t bag = FirstBag(c.inst, kInstrumentHeader, instrument, 20); bag < last; ++bag) {
+      if (bag + 1 >= Count(c.ibag, kBag)) return std::nullopt;
+      const auto zone = ZoneGenerators(c.ibag, c.igen, bag);
       const auto sample = Find(zone, kSampleId);
       if (!sample) {
         global = zone;
@@ -327,38 +391,174 @@ std::shared_ptr<Subset> MakeSubset(const std::string& path, Layout layout,
       }
       const auto [before, after] = Reach(zone, global);
       // Sample indices are unsigned; the generator's amount holds them as 16 bits.
-      needSample(static_cast<std::uint16_t>(*sample), before + presetBefore, after + presetAfter,
-                 needSample);
+      needSample(static_cast<std::uint16_t>(*sample),
+                 {before + presetReach.first, after + presetReach.second}, needSample);
     }
   }
-  std::ranges::sort(subset->neededSamples);
 
-  // The preset data's LIST with the new preset chunks and the instruments', samples' as they
-  // are.
-  Bytes body = {'p', 'd', 't', 'a'};
-  const auto putChunk = [&](std::string_view tag, std::span<const std::uint8_t> chunk) {
-    body.insert(body.end(), tag.begin(), tag.end());
-    AppendLittleEndian(body, static_cast<std::uint32_t>(chunk.size()), 4);
-    body.insert(body.end(), chunk.begin(), chunk.end());
+  // The points each sample reads, stretches that overlap or touch joined into one.
+  KeptSamples result;
+  std::vector<std::pair<std::int64_t, std::int64_t>> ranges;
+  for (const auto& [sample, reach] : reaches) {
+    const auto header = Record(c.shdr, kSampleHeader, sample);
+    const std::int64_t from = std::clamp<std::int64_t>(
+        static_cast<std::int64_t>(LittleEndian(header, 20, 4)) + reach.first - kGuardPoints, 0,
+        filePoints);
+    const std::int64_t to = std::clamp<std::int64_t>(
+        static_cast<std::int64_t>(LittleEndian(header, 24, 4)) + reach.second + kGuardPoints, from,
+        filePoints);
+    ranges.emplace_back(from, to);
+  }
+  std::vector<std::pair<std::int64_t, std::int64_t>> sorted = ranges;
+  std::ranges::sort(sorted);
+  for (const auto& [from, to] : sorted) {
+    if (!result.stretches.empty() && from <= result.stretches.back().to) {
+      result.stretches.back().to = std::max(result.stretches.back().to, to);
+      continue;
+    }
+    const std::int64_t at = result.stretches.empty()
+                                ? 0
+                                : result.stretches.back().at +
+                                      (result.stretches.back().to - result.stretches.back().from) +
+                                      kGapPoints;
+    result.stretches.push_back({from, to, at});
+  }
+  if (!result.stretches.empty()) {
+    const Stretch& last = result.stretches.back();
+    result.points = last.at + (last.to - last.from) + kGapPoints;
+  }
+
+  // The sample headers, numbered afresh, their points moved to where their stretch now lies.
+  std::map<std::uint16_t, std::uint16_t> renumbered;
+  for (const auto& [sample, reach] : reaches) {
+    renumbered.emplace(static_cast<std::uint16_t>(sample),
+                       static_cast<std::uint16_t>(renumbered.size()));
+  }
+  std::size_t rangeIndex = 0;
+  for (const auto& [sample, reach] : reaches) {
+    const auto header = Record(c.shdr, kSampleHeader, sample);
+    const std::int64_t from = ranges[rangeIndex++].first;
+    const auto stretch = std::ranges::find_if(
+        result.stretches, [&](const Stretch& s) { return s.from <= from && from <= s.to; });
+    const std::int64_t shift = stretch->at - stretch->from;
+    result.sampleHeaders.insert(result.sampleHeaders.end(), header.begin(), header.begin() + 20);
+    for (const std::size_t field : {20u, 24u, 28u, 32u}) {
+      const std::int64_t moved = static_cast<std::int64_t>(LittleEndian(header, field, 4)) + shift;
+      AppendLittleEndian(result.sampleHeaders, static_cast<std::uint32_t>(std::max<std::int64_t>(moved, 0)),
+                4);
+    }
+    result.sampleHeaders.insert(result.sampleHeaders.end(), header.begin() + 36,
+                                header.begin() + 42);
+    const auto partner = renumbered.find(static_cast<std::uint16_t>(LittleEndian(header, 42, 2)));
+    AppendLittleEndian(result.sampleHeaders, partner != renumbered.end() ? partner->second : 0, 2);
+    result.sampleHeaders.insert(result.sampleHeaders.end(), header.begin() + 44, header.end());
+  }
+  const auto terminal = Record(c.shdr, kSampleHeader, samples);
+  result.sampleHeaders.insert(result.sampleHeaders.end(), terminal.begin(), terminal.end());
+
+  const auto rewrite = [&](std::uint16_t kind, std::uint16_t amount) -> std::uint16_t {
+    if (kind != kSampleId) return amount;
+    const auto found = renumbered.find(amount);
+    return found != renumbered.end() ? found->second : amount;
   };
-  putChunk("phdr", newPhdr);
-  putChunk("pbag", newPbag);
-  putChunk("pmod", newPmod);
-  putChunk("pgen", newPgen);
-  for (std::size_t i = 4; i < chunks->size(); ++i) putChunk((*chunks)[i].tag, (*chunks)[i].body);
-  subset->presetDataList = {'L', 'I', 'S', 'T'};
-  AppendLittleEndian(subset->presetDataList, static_cast<std::uint32_t>(body.size()), 4);
-  subset->presetDataList.insert(subset->presetDataList.end(), body.begin(), body.end());
-  subset->layout = std::move(layout);
-  subset->layout.presetData = {};
-  // The header's size covers the new preset data.
-  subset->head = {'R', 'I', 'F', 'F'};
-  AppendLittleEndian(subset->head, static_cast<std::uint32_t>(subset->Size() - 8), 4);
+  for (const auto& [instrument, reach] : instruments) {
+    if (!result.zones.Put(Record(c.inst, kInstrumentHeader, instrument), 20, c.ibag, c.imod, c.igen,
+                          FirstBag(c.inst, kInstrumentHeader, instrument, 20),
+                          FirstBag(c.inst, kInstrumentHeader, instrument + 1, 20), rewrite)) {
+      return std::nullopt;
+    }
+  }
+  result.zones.End(Record(c.inst, kInstrumentHeader, Count(c.inst, kInstrumentHeader) - 1), 20);
+  return result;
+}
+
+// --- The writer: the file FluidSynth reads, in pieces from memory, from the soundfont's
+// sample points, or zeros.
+
+struct Piece {
+  std::uint64_t size;
+  Bytes bytes;                 // from memory when not empty
+  std::uint64_t fileFrom = 0;  // else from the file here, unless it is zeros
+  bool zeros = false;
+};
+
+struct Subset {
+  std::string path;
+  std::vector<Piece> pieces;
+  std::uint64_t Size() const {
+    std::uint64_t size = 0;
+    for (const Piece& piece : pieces) size += piece.size;
+    return size;
+  }
+};
+
+Bytes Chunk(std::string_view tag, std::span<const std::uint8_t> body) {
+  Bytes chunk(tag.begin(), tag.end());
+  AppendLittleEndian(chunk, static_cast<std::uint32_t>(body.size()), 4);
+  chunk.insert(chunk.end(), body.begin(), body.end());
+  return chunk;
+}
+
+std::shared_ptr<Subset> WriteSubset(const std::string& path, const Layout& layout,
+                                    const KeptPresets& presets, const KeptSamples& samples) {
+  Bytes presetData = {'p', 'd', 't', 'a'};
+  const auto put = [&](std::string_view tag, std::span<const std::uint8_t> body) {
+    const Bytes chunk = Chunk(tag, body);
+    presetData.insert(presetData.end(), chunk.begin(), chunk.end());
+  };
+  put("phdr", presets.zones.headers);
+  put("pbag", presets.zones.bags);
+  put("pmod", presets.zones.modulators);
+  put("pgen", presets.zones.generators);
+  put("inst", samples.zones.headers);
+  put("ibag", samples.zones.bags);
+  put("imod", samples.zones.modulators);
+  put("igen", samples.zones.generators);
+  put("shdr", samples.sampleHeaders);
+  const auto pointBytes = static_cast<std::uint64_t>(2 * samples.points);
+  const std::uint64_t sampleListSize = 4 + 8 + pointBytes;
+  const std::uint64_t riffSize =
+      4 + layout.info.size() + 8 + sampleListSize + 8 + presetData.size();
+
+  auto subset = std::make_shared<Subset>();
+  subset->path = path;
+  Bytes head = {'R', 'I', 'F', 'F'};
+  AppendLittleEndian(head, static_cast<std::uint32_t>(riffSize), 4);
+  head.insert(head.end(), {'s', 'f', 'b', 'k'});
+  head.insert(head.end(), layout.info.begin(), layout.info.end());
+  head.insert(head.end(), {'L', 'I', 'S', 'T'});
+  AppendLittleEndian(head, static_cast<std::uint32_t>(sampleListSize), 4);
+  head.insert(head.end(), {'s', 'd', 't', 'a', 's', 'm', 'p', 'l'});
+  AppendLittleEndian(head, static_cast<std::uint32_t>(pointBytes), 4);
+  subset->pieces.push_back({head.size(), std::move(head)});
+  for (const Stretch& stretch : samples.stretches) {
+    subset->pieces.push_back({static_cast<std::uint64_t>(2 * (stretch.to - stretch.from)),
+                              {},
+                              layout.samplesStart + static_cast<std::uint64_t>(2 * stretch.from)});
+    subset->pieces.push_back({2 * kGapPoints, {}, 0, true});
+  }
+  Bytes list = {'L', 'I', 'S', 'T'};
+  AppendLittleEndian(list, static_cast<std::uint32_t>(presetData.size()), 4);
+  list.insert(list.end(), presetData.begin(), presetData.end());
+  subset->pieces.push_back({list.size(), std::move(list)});
   return subset;
 }
 
-// --- The file FluidSynth reads, pieced together: the new header, the file up to its preset
-// data (the sample points it needs, and only those), the new preset data, the rest of the file.
+// The three passes over the file's preset data; nothing when it cannot be read in parts (a
+// soundfont with 24-bit points is read whole).
+std::shared_ptr<Subset> MakeSubset(const std::string& path, const Layout& layout,
+                                   std::span<const Preset> wanted) {
+  if (layout.has24BitPoints) return nullptr;
+  const auto chunks = SubChunks(layout.presetData);
+  if (!chunks) return nullptr;
+  const PresetChunks c(*chunks);
+  const auto presets = KeepPresets(c, wanted);
+  if (!presets) return nullptr;
+  const auto filePoints = static_cast<std::int64_t>(layout.samplesEnd - layout.samplesStart) / 2;
+  const auto samples = KeepSamples(c, presets->instruments, filePoints);
+  if (!samples) return nullptr;
+  return WriteSubset(path, layout, *presets, *samples);
+}
 
 struct OpenSubset {
   std::shared_ptr<const Subset> subset;
@@ -388,53 +588,28 @@ void* OpenVirtual(const char* name) {
   return new OpenSubset{std::move(subset), fd, 0};
 }
 
-// Copies file bytes [from, to) into `into`, of the sample points only those needed: the pages
-// of the rest stay untouched, so the memory FluidSynth holds for them is never taken.
-bool CopyFile(const OpenSubset& open, std::uint8_t* into, std::uint64_t from, std::uint64_t to) {
-  const Layout& layout = open.subset->layout;
-  const auto copy = [&](std::uint64_t start, std::uint64_t end) {
-    return start >= end || ReadAt(open.fd, into + (start - from), end - start, start);
-  };
-  const std::uint64_t samplesFrom = std::clamp(layout.samplesStart, from, to);
-  const std::uint64_t samplesTo = std::clamp(layout.samplesEnd, from, to);
-  if (!copy(from, samplesFrom) || !copy(samplesTo, to)) return false;
-  for (const auto& [start, end] : open.subset->neededSamples) {
-    if (!copy(std::max(start, samplesFrom), std::min(end, samplesTo))) return false;
-  }
-  return true;
-}
-
 int ReadVirtual(void* buffer, fluid_long_long_t count, void* handle) {
   auto& open = *static_cast<OpenSubset*>(handle);
-  const Subset& subset = *open.subset;
   const std::uint64_t start = open.position;
   const std::uint64_t end = start + static_cast<std::uint64_t>(count);
-  if (count < 0 || end > subset.Size()) return FLUID_FAILED;
+  if (count < 0 || end > open.subset->Size()) return FLUID_FAILED;
   auto* into = static_cast<std::uint8_t*>(buffer);
-  const Layout& layout = subset.layout;
-  const std::uint64_t listEnd = layout.presetDataStart + subset.presetDataList.size();
-  // The pieces, in the order of the virtual file.
-  struct Piece {
-    std::uint64_t from, to;     // in the virtual file
-    const std::uint8_t* bytes;  // from memory, or else from the file at `fileFrom`
-    std::uint64_t fileFrom;
-  };
-  const Piece pieces[] = {
-      {0, subset.head.size(), subset.head.data(), 0},
-      {subset.head.size(), layout.presetDataStart, nullptr, subset.head.size()},
-      {layout.presetDataStart, listEnd, subset.presetDataList.data(), 0},
-      {listEnd, subset.Size(), nullptr, layout.presetDataEnd},
-  };
-  for (const Piece& piece : pieces) {
-    const std::uint64_t from = std::max(start, piece.from);
-    const std::uint64_t to = std::min(end, piece.to);
-    if (from >= to) continue;
-    if (piece.bytes != nullptr) {
-      std::memcpy(into + (from - start), piece.bytes + (from - piece.from), to - from);
-    } else if (!CopyFile(open, into + (from - start), piece.fileFrom + (from - piece.from),
-                         piece.fileFrom + (to - piece.from))) {
-      return FLUID_FAILED;
+  std::uint64_t pieceFrom = 0;
+  for (const Piece& piece : open.subset->pieces) {
+    const std::uint64_t from = std::max(start, pieceFrom);
+    const std::uint64_t to = std::min(end, pieceFrom + piece.size);
+    if (from < to) {
+      std::uint8_t* at = into + (from - start);
+      const std::uint64_t within = from - pieceFrom;
+      if (!piece.bytes.empty()) {
+        std::memcpy(at, piece.bytes.data() + within, to - from);
+      } else if (piece.zeros) {
+        std::memset(at, 0, to - from);
+      } else if (!ReadAt(open.fd, at, to - from, piece.fileFrom + within)) {
+        return FLUID_FAILED;
+      }
     }
+    pieceFrom += piece.size;
   }
   open.position = end;
   return FLUID_OK;
@@ -479,7 +654,7 @@ int LoadSoundFontSubset(fluid_synth_t* synth, const std::string& path,
   if (fd >= 0) {
     auto layout = ReadLayout(fd);
     ::close(fd);
-    if (layout) subset = MakeSubset(path, std::move(*layout), presets);
+    if (layout) subset = MakeSubset(path, *layout, presets);
   }
   if (!subset) return fluid_synth_sfload(synth, path.c_str(), 1);
   // A name no file has, so only the subset's loader opens it; new at each load, so

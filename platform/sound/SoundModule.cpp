@@ -19,10 +19,17 @@ Result WithThreadTidied(Result result) {
   return result;
 }
 
+// The tune, and the blasts mixed over it.
+void RenderAll(std::uint8_t* stream, int bytes) {
+  RenderTune(stream, bytes);
+  MixSoundsInto(stream, bytes);
+}
+bool AnythingSounds() { return TuneSounding() || SoundsPlaying() > 0; }
+
 StartResult Start() {
   static const StartResult result = WithThreadTidied([] {
     QuietSoundLibraries();
-    if (!StartOutput({.render = RenderTune, .sounding = TuneSounding}) || !ProbeOutput()) {
+    if (!StartOutput({.render = RenderAll, .sounding = AnythingSounds}) || !ProbeOutput()) {
       return StartResult::NoAudioDevice;
     }
     return ChooseSoundFont() ? StartResult::Ready : StartResult::NoSoundFont;
@@ -40,11 +47,11 @@ bool OutputOpen() {
   return result;
 }
 
+// The tune is ready before the device is asked for, so its first frames are the device's.
 bool PlayTuneWithOutput(int tune) {
-  bool played = false;
-  if (StartAndOpenOutput([&] { played = PlayTune(tune); })) return played;
-  StopTune(tune);
-  return false;
+  if (!PlayTune(tune)) return false;
+  WantOutput();
+  return true;
 }
 
 constexpr ModuleApi kApi{

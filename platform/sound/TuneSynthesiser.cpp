@@ -3,6 +3,7 @@
 #include <SDL_mixer.h>
 #include <fluidsynth.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <map>
@@ -27,8 +28,15 @@ constexpr float kGain = 1.2f;
 // kept ready in memory.
 constexpr int kVoices = 96;
 constexpr int kBytesPerFrame = 4;
-// The reverb's and the chorus's ringing dies away within a second.
+// A stop fades the tune out over about 6 ms instead of cutting it mid-wave.
+constexpr int kFadeFrames = 256;
+// The reverb's and the chorus's ringing dies away within a second; without voices FluidSynth
+// renders that second in a couple of milliseconds.
 constexpr int kDrainFrames = 1024;
+// FluidSynth's player takes its next events at each call that renders, so the tune is rendered
+// in pieces of this many frames whatever the device's buffer: its notes fall on the very frames
+// SDL_mixer's decoder gave them.
+constexpr int kPieceFrames = 1024;
 
 struct Synthesiser {
   // The audio thread renders under it.
@@ -39,7 +47,11 @@ struct Synthesiser {
   int nextTune = 0;
   fluid_player_t* player = nullptr;
   int playing = -1;
-  std::atomic<bool> sounding{false};
+  std::atomic<bool> sounding{false};  // also while a stopped tune fades out
+  int fadeLeft = 0;                   // frames of the fade still to render
+  // The piece rendered last and how much of it the device has taken.
+  std::array<std::int16_t, 2 * kPieceFrames> piece{};
+  int pieceTaken = kPieceFrames;
   std::optional<std::uint64_t> firstFrame;  // the mixer's count at the tune's first frame
   std::vector<std::string> soundFonts;      // the paths, as chosen when the synthesiser was made
   std::set<Preset> presets;                 // what the tunes play, loaded from them
@@ -86,6 +98,19 @@ bool LoadSoundFonts(Synthesiser& s) {
     if (id != FLUID_FAILED) s.loadedSoundFonts.push_back(id);
   }
   return !s.loadedSoundFonts.empty();
+}
+
+// With the lock held. Nothing sounds on: the voices go, and the reverb and the chorus still
+// ring with what was cut. They ring out here, unheard, so none of it sounds (and clicks) at
+// the next start (FluidSynth has no call that empties them).
+void Silence(Synthesiser& s) {
+  s.fadeLeft = 0;
+  s.pieceTaken = kPieceFrames;
+  fluid_synth_all_sounds_off(s.synth, -1);
+  std::array<std::int16_t, 2 * kDrainFrames> scratch{};
+  for (int rendered = 0; rendered < kFrameRate; rendered += kDrainFrames) {
+    fluid_synth_write_s16(s.synth, kDrainFrames, scratch.data(), 0, 2, scratch.data(), 1, 2);
+  }
 }
 
 // With the lock held. The player goes; its notes are let go, so they fade as at a note's end.
@@ -135,6 +160,7 @@ bool PlayTune(int tune) {
   const std::lock_guard lock(s.lock);
   const auto found = s.tunes.find(tune);
   if (found == s.tunes.end()) return false;
+  const bool fading = s.fadeLeft > 0;  // a stop just now: its player has gone already
   DropPlayer(s);
   // A fresh player starts at the tune's first tick, whatever the last one had reached.
   s.player = new_fluid_player(s.synth);
@@ -144,7 +170,12 @@ bool PlayTune(int tune) {
     return false;
   }
   fluid_player_set_loop(s.player, 1);  // once through
-  fluid_player_play(s.player);
+  // While a stop's fade sounds, the audio thread starts the player at its end, so nothing of
+  // the tune before sounds on into the start and the caller never renders the ringing out.
+  if (!fading) {
+    fluid_player_play(s.player);
+    s.pieceTaken = kPieceFrames;
+  }
   s.playing = tune;
   s.firstFrame.reset();
   s.sounding = true;
@@ -155,15 +186,16 @@ void StopTune(int tune) {
   Synthesiser& s = TheSynthesiser();
   const std::lock_guard lock(s.lock);
   if (s.playing != tune) return;
+  const bool audible = s.sounding && fluid_player_get_status(s.player) == FLUID_PLAYER_PLAYING;
   DropPlayer(s);
-  // Cut off at once, as the mixer always cut its music off. The reverb and the chorus still
-  // ring with what was cut: they ring out here, unheard, so none of it sounds (and clicks) at
-  // the next start.
-  fluid_synth_all_sounds_off(s.synth, -1);
-  std::array<std::int16_t, 2 * kDrainFrames> scratch{};
-  for (int rendered = 0; rendered < kFrameRate; rendered += kDrainFrames) {
-    fluid_synth_write_s16(s.synth, kDrainFrames, scratch.data(), 0, 2, scratch.data(), 1, 2);
+  if (!audible) {
+    Silence(s);
+    return;
   }
+  // The audio thread fades what sounds now and then silences the synthesiser: the stop itself
+  // costs the caller nothing.
+  s.fadeLeft = kFadeFrames;
+  s.sounding = true;
 }
 
 TuneProgress ProgressOf(int tune) {
@@ -175,18 +207,69 @@ TuneProgress ProgressOf(int tune) {
           .frames = s.firstFrame ? MixedFrames() - *s.firstFrame : 0};
 }
 
+namespace {
+
+// With the lock held, on the audio thread: the tune's next frames into the buffer, a piece
+// rendered whenever the last one is used up, as long as `more` allows a new one. The frames
+// written; the rest of the buffer stays silent.
+template <typename More>
+int TakeFrames(Synthesiser& s, std::int16_t* into, int frames, More&& more) {
+  int written = 0;
+  while (written < frames) {
+    if (s.pieceTaken == kPieceFrames) {
+      if (!more()) break;
+      fluid_synth_write_s16(s.synth, kPieceFrames, s.piece.data(), 0, 2, s.piece.data(), 1, 2);
+      s.pieceTaken = 0;
+    }
+    const int take = std::min(frames - written, kPieceFrames - s.pieceTaken);
+    std::copy_n(s.piece.data() + 2 * s.pieceTaken, 2 * take, into + 2 * written);
+    s.pieceTaken += take;
+    written += take;
+  }
+  return written;
+}
+
+// With the lock held, on the audio thread: the last frames of a stopped tune, falling to
+// silence; the rest of the buffer stays silent.
+void RenderFade(Synthesiser& s, std::int16_t* samples, int frames) {
+  const int faded = TakeFrames(s, samples, std::min(frames, s.fadeLeft), [] { return true; });
+  for (int frame = 0; frame < faded; ++frame) {
+    const float gain = static_cast<float>(s.fadeLeft - frame - 1) / kFadeFrames;
+    for (int channel = 0; channel < 2; ++channel) {
+      std::int16_t& sample = samples[2 * frame + channel];
+      sample = static_cast<std::int16_t>(static_cast<float>(sample) * gain);
+    }
+  }
+  s.fadeLeft -= faded;
+  if (s.fadeLeft > 0) return;
+  Silence(s);
+  if (s.player != nullptr) {
+    fluid_player_play(s.player);  // a tune started during the fade
+  } else {
+    s.sounding = false;
+  }
+}
+
+}  // namespace
+
 void RenderTune(std::uint8_t* stream, int bytes) {
   Synthesiser& s = TheSynthesiser();
   const std::lock_guard lock(s.lock);
-  if (s.player == nullptr || !s.sounding) return;
-  // Like SDL_mixer's decoder: the music lasts while FluidSynth's player plays, its last
-  // notes fading out in the seconds after the last event.
-  if (fluid_player_get_status(s.player) != FLUID_PLAYER_PLAYING) {
-    s.sounding = false;
+  auto* samples = reinterpret_cast<std::int16_t*>(stream);
+  const int frames = bytes / kBytesPerFrame;
+  if (s.fadeLeft > 0) {
+    RenderFade(s, samples, frames);
     return;
   }
+  if (s.player == nullptr || !s.sounding) return;
   if (!s.firstFrame) s.firstFrame = MixedFrames();
-  fluid_synth_write_s16(s.synth, bytes / kBytesPerFrame, stream, 0, 2, stream, 1, 2);
+  // Like SDL_mixer's decoder: the music lasts while FluidSynth's player plays, its last
+  // notes fading out in the seconds after the last event.
+  TakeFrames(s, samples, frames, [&] {
+    if (fluid_player_get_status(s.player) == FLUID_PLAYER_PLAYING) return true;
+    s.sounding = false;
+    return false;
+  });
 }
 
 bool TuneSounding() { return TheSynthesiser().sounding; }

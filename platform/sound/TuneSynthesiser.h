@@ -19,10 +19,11 @@ bool PrepareSynthesiser(std::span<const Preset> presets);
 // A MIDI file of which the synthesiser keeps a copy, its presets prepared: its number, or -1.
 int OpenTune(const std::uint8_t* bytes, std::size_t size);
 void CloseTune(int tune);
-// From its first note; the tune that played before stops, its notes let go. With the output
-// open.
+// From its first note; the tune that played before stops, its notes let go. The output is to
+// be asked for after.
 bool PlayTune(int tune);
-// Cuts the tune off; nothing of it sounds on at its next start.
+// Fades the tune out within a few milliseconds, on the audio thread; nothing of it sounds on
+// at its next start.
 void StopTune(int tune);
 TuneProgress ProgressOf(int tune);
 

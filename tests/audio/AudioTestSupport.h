@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "assets/audio/MidiWriter.h"
+#include "platform/music/SoundLibrary.h"
 #include "tests/support/CapturedStderr.h"
 #include "tests/support/TempFolder.h"
 
@@ -40,6 +41,21 @@ using zelkomi::testsupport::WriteBytes;
 inline constexpr double kFrameRate = 44100;
 inline std::uint64_t Frames(double seconds) {
   return static_cast<std::uint64_t>(seconds * kFrameRate);
+}
+
+// What the sound module tells of itself, asked through its table (the sound starts at the
+// first question, as at the first command).
+inline std::uint64_t MixedFrames() {
+  const sound::ModuleApi* module = Sound().module;
+  return module != nullptr ? module->mixedFrames() : 0;
+}
+inline bool AudioOutputOpen() {
+  const sound::ModuleApi* module = Sound().module;
+  return module != nullptr && module->outputOpen();
+}
+inline int BlastsSounding() {
+  const sound::ModuleApi* module = Sound().module;
+  return module != nullptr ? module->soundsPlaying() : 0;
 }
 
 // Waits for a condition that another thread brings about; the deadline only bounds the wait.

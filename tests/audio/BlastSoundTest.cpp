@@ -86,11 +86,37 @@ INSTANTIATE_TEST_SUITE_P(Files, SilentUntilReplacedTest,
 TEST_F(BlastSoundTest, TheDeviceOpensForABlastAndShutsAfterIt) {
   ASSERT_TRUE(WaitUntil([] { return !AudioOutputOpen(); }));
   PlayBlastSound(Utf8(blast_));
-  EXPECT_TRUE(AudioOutputOpen());
+  EXPECT_TRUE(WaitUntil([] { return AudioOutputOpen(); }));  // opened off this thread
   EXPECT_TRUE(WaitUntil([] { return !AudioOutputOpen(); }));
   EXPECT_EQ(Sounding(), 0);
   PlayBlastSound(Utf8(blast_));  // and opens again for the next one
   EXPECT_EQ(Sounding(), 1);
+}
+
+// The blast is read ahead, so the first one is not late: once prepared, it sounds without its
+// file being read again.
+TEST_F(BlastSoundTest, APreparedBlastSoundsWithoutReadingItsFile) {
+  WriteBytes(copy_, ReadBytes(blast_));
+  PrepareBlastSound(Utf8(copy_));
+  std::filesystem::remove(copy_);
+  PlayBlastSound(Utf8(copy_));
+  EXPECT_EQ(Sounding(), 1);
+}
+
+// As at the window's start: with the sound held back, the blast is read on the thread that
+// starts the sound, and is ready once the sound is. (Run alone, as CTest runs each test, the
+// sound has not started yet.)
+TEST(BlastReadAheadTest, WithTheSoundHeldBackItIsReadAsTheSoundStarts) {
+  TempFolder folder;
+  const std::filesystem::path copy = folder.Path() / "Fosk.WAV";
+  WriteBytes(copy, ReadBytes(MediaFolder() / kBlastFileName));
+  DeferSound();
+  PrepareBlastSound(Utf8(copy));
+  BeginDeferredSound();
+  ASSERT_NE(Sound().module, nullptr);
+  std::filesystem::remove(copy);
+  PlayBlastSound(Utf8(copy));
+  EXPECT_EQ(BlastsSounding(), 1);
 }
 
 long PeakResidentKilobytes() {

@@ -32,9 +32,9 @@ class DiskOutputTest : public ::testing::Test {
     const char* driver = std::getenv("SDL_AUDIODRIVER");
     ASSERT_TRUE(driver != nullptr && std::string(driver) == "disk")
         << "run these tests with SDL_AUDIODRIVER=disk (ctest does)";
+    setenv("SDL_DISKAUDIOFILE", DiskFile().c_str(), 1);
     // The device of an earlier test shuts after its silence.
     ASSERT_TRUE(WaitUntil([] { return !AudioOutputOpen(); }));
-    setenv("SDL_DISKAUDIOFILE", DiskFile().c_str(), 1);
   }
 
   std::filesystem::path DiskFile() const { return folder_.Path() / "output.raw"; }

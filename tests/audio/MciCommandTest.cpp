@@ -153,11 +153,11 @@ TEST(MciCommandTest, TheDeviceIsOpenOnlyWhileTheTunePlays) {
   ASSERT_EQ(OpenCommand(Tune(), "midifile"), kOk);
   EXPECT_TRUE(WaitUntil([] { return !AudioOutputOpen(); }));
   ASSERT_EQ(Send("play \"midifile\" from 0"), kOk);
-  EXPECT_TRUE(AudioOutputOpen());
+  EXPECT_TRUE(WaitUntil([] { return AudioOutputOpen(); }));  // opened off this thread
   ASSERT_EQ(Send("stop \"midifile\""), kOk);
   EXPECT_TRUE(WaitUntil([] { return !AudioOutputOpen(); }));
   ASSERT_EQ(Send("play \"midifile\" from 0"), kOk);  // and opens again for the next play
-  EXPECT_TRUE(AudioOutputOpen());
+  EXPECT_TRUE(WaitUntil([] { return AudioOutputOpen(); }));
   EXPECT_EQ(QueryStatus("midifile").mode, "playing");
   EXPECT_EQ(Send("close \"midifile\""), kOk);
   EXPECT_TRUE(WaitUntil([] { return !AudioOutputOpen(); }));

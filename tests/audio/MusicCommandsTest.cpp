@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -109,6 +111,44 @@ INSTANTIATE_TEST_SUITE_P(
                       StoppedCase{"Stopped and more", 0, true}, StoppedCase{"playing", 0, false},
                       StoppedCase{"stop", 0, false}, StoppedCase{" stopped", 0, false},
                       StoppedCase{"", 0, false}, StoppedCase{"", 263, false}));
+
+// The music watch's policy, against what a device of the test's choosing says the piece has
+// left.
+struct WatchCase {
+  const char* name;
+  std::optional<std::chrono::milliseconds> left;
+  MusicCommands::WatchMoment moment;
+  std::optional<std::chrono::milliseconds> next;
+};
+
+class MusicWatchPolicyTest : public ::testing::TestWithParam<WatchCase> {};
+
+TEST_P(MusicWatchPolicyTest, FiresAtThePiecesEndOrRests) {
+  std::vector<std::string> asked;
+  const MusicCommands commands(
+      [](std::string_view, char*, std::size_t) { return 0; },
+      [&](std::string_view alias) {
+        asked.emplace_back(alias);
+        return GetParam().left;
+      });
+  EXPECT_EQ(commands.NextWatch(kMusicAlias, GetParam().moment), GetParam().next);
+  EXPECT_EQ(asked, std::vector<std::string>{std::string(kMusicAlias)});
+}
+
+using std::chrono::milliseconds;
+using Moment = MusicCommands::WatchMoment;
+INSTANTIATE_TEST_SUITE_P(
+    TimesLeft, MusicWatchPolicyTest,
+    ::testing::Values(
+        WatchCase{"PlayingWhenSet", milliseconds(1500), Moment::Set, milliseconds(1500)},
+        WatchCase{"PlayingWhenFired", milliseconds(23), Moment::Fired, milliseconds(23)},
+        WatchCase{"PlayedOutWhenSet", milliseconds(0), Moment::Set, milliseconds(0)},
+        WatchCase{"PlayedOutWhenFired", milliseconds(0), Moment::Fired, std::nullopt},
+        WatchCase{"NotPlayingWhenSet", std::nullopt, Moment::Set, std::nullopt},
+        WatchCase{"NotPlayingWhenFired", std::nullopt, Moment::Fired, std::nullopt},
+        WatchCase{"LongerThanATimerWaits", milliseconds(5'000'000'000), Moment::Set,
+                  milliseconds(2'147'483'647)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zelkomi::platform

@@ -220,5 +220,98 @@ TEST(RenderingTest, AReplayAfterTheDeviceShutLosesNothingOfItsStart) {
   }
 }
 
+// Frames from `from` to `to` as one span of both channels.
+std::span<const std::int16_t> FramesOf(const Samples& samples, std::size_t from, std::size_t to) {
+  return std::span(samples).subspan(2 * from, 2 * (to - from));
+}
+
+int Peak(std::span<const std::int16_t> samples) {
+  int peak = 0;
+  for (const std::int16_t sample : samples) peak = std::max(peak, std::abs(int{sample}));
+  return peak;
+}
+
+// A stop in the middle of the tune fades it out within a few milliseconds instead of cutting it
+// off mid-wave (a step of thousands, a click): the last frames before the silence fall towards
+// nothing, and the silence begins right after the stop.
+TEST(RenderingTest, AStopFadesTheTuneOutWithinAFewMilliseconds) {
+  TempFolder folder;
+  MusicDevice().Open(Utf8(MediaFolder() / kMusicFileName), kMusicAlias);
+  WriteDeviceInto(folder.Path() / "stop.raw");
+  const std::uint64_t before = MixedFrames();
+  MusicDevice().PlayFromStart(kMusicAlias);
+  ASSERT_TRUE(WaitUntil([&] { return MixedFrames() - before >= Frames(2.0); }, 60s));
+  const std::uint64_t mixedAtStop = MixedFrames() - before;
+  MusicDevice().Stop(kMusicAlias);
+  ASSERT_TRUE(WaitUntil([] { return !AudioOutputOpen(); }, 60s));
+  const std::uint64_t mixed = MixedFrames() - before;
+  MusicDevice().Close(kMusicAlias);
+
+  const Samples samples = ReadSamples(folder.Path() / "stop.raw");
+  const std::size_t frames = samples.size() / 2;
+  ASSERT_GE(frames, mixed);
+  const std::size_t stop = frames - mixed + mixedAtStop;  // the stop's frame in the file
+  const auto heard = Heard(samples);
+  ASSERT_FALSE(heard.empty());
+  const std::size_t end =
+      static_cast<std::size_t>(heard.data() - samples.data() + heard.size()) / 2;
+  // The stop comes into the buffer after the one being mixed, then the fade: about 6 ms.
+  constexpr std::size_t kBufferFrames = 1024;
+  const std::size_t fade = Frames(0.006);
+  EXPECT_GE(end, stop);
+  EXPECT_LE(end, stop + 2 * kBufferFrames + fade + 1) << "frames after the stop";
+  ASSERT_GE(end, fade + Frames(0.02));
+  // The millisecond before the silence at most a third of what sounded in the 20 ms before the
+  // fade, and the very last frame close to nothing.
+  const int tune = Peak(FramesOf(samples, end - fade - Frames(0.02), end - fade));
+  const int last = Peak(FramesOf(samples, end - Frames(0.001), end));
+  EXPECT_GT(tune, 1000) << "the tune was to sound at the stop";
+  EXPECT_LT(last, tune / 3) << "peak of the tune " << tune << ", of the last millisecond " << last;
+  EXPECT_LT(Peak(FramesOf(samples, end - 1, end)), 328) << "a step into the silence";
+}
+
+// A start right after a stop, while the stop's fade still sounds: the fade ends, a moment of
+// silence, and the tune begins from its first note as loud as a first start, nothing of the
+// play before ringing on into it.
+TEST(RenderingTest, AStartDuringAStopsFadeBeginsAfterIt) {
+  TempFolder folder;
+  MusicDevice().Open(Utf8(MediaFolder() / kMusicFileName), kMusicAlias);
+  WriteDeviceInto(folder.Path() / "restart.raw");
+  const std::uint64_t before = MixedFrames();
+  MusicDevice().PlayFromStart(kMusicAlias);
+  ASSERT_TRUE(WaitUntil([&] { return MixedFrames() - before >= Frames(2.0); }, 60s));
+  const std::uint64_t mixedAtStop = MixedFrames() - before;
+  MusicDevice().Stop(kMusicAlias);
+  MusicDevice().PlayFromStart(kMusicAlias);
+  ASSERT_TRUE(WaitUntil([&] { return MixedFrames() - before >= mixedAtStop + Frames(1.5); }, 60s));
+  MusicDevice().Stop(kMusicAlias);
+  ASSERT_TRUE(WaitUntil([] { return !AudioOutputOpen(); }, 60s));
+  const std::uint64_t mixed = MixedFrames() - before;
+  MusicDevice().Close(kMusicAlias);
+
+  const Samples samples = ReadSamples(folder.Path() / "restart.raw");
+  ASSERT_GE(samples.size() / 2, mixed);
+  const std::size_t stop = samples.size() / 2 - mixed + mixedAtStop;
+  // Silence within the buffers after the stop: the fade's end.
+  constexpr std::size_t kBufferFrames = 1024;
+  std::size_t silentFrom = 0;
+  std::size_t run = 0;
+  for (std::size_t frame = stop; frame < stop + 3 * kBufferFrames && silentFrom == 0; ++frame) {
+    run = samples[2 * frame] == 0 && samples[2 * frame + 1] == 0 ? run + 1 : 0;
+    if (run == 32) silentFrom = frame;
+  }
+  ASSERT_NE(silentFrom, 0u) << "no silence between the stop and the start";
+  // Then the start: its first half second as loud as the first play's.
+  const Samples restart(samples.begin() + static_cast<std::ptrdiff_t>(2 * silentFrom),
+                        samples.end());
+  const auto heard = Heard(restart);
+  ASSERT_GT(heard.size(), 2 * Frames(1.0));
+  const double again = Rms(heard.first(2 * Frames(0.5)));
+  const auto firstPlay = Heard(samples);
+  const double once = Rms(firstPlay.first(2 * Frames(0.5)));
+  EXPECT_LT(std::abs(20 * std::log10((again + 1) / (once + 1))), 2.0)
+      << "first start " << once << ", the start after the stop " << again;
+}
+
 }  // namespace
 }  // namespace zelkomi::platform
