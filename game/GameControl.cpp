@@ -149,6 +149,7 @@ void GameControl::Detonate() {
   const GameState& state = field_.State();
   view_.PlayBlastSound();
   view_.ShowBlastBars(BarsAround(state.charge));
+  blastOnScreen_ = true;
   view_.SetTimerEnabled(Timer::BlastEnd, true);
   // The hit test is made once, now; the bars left on view afterwards hurt nobody.
   for (const Player player : kPlayers) {
@@ -161,6 +162,7 @@ void GameControl::Detonate() {
 
 void GameControl::OnBlastEndTick() {
   view_.HideBlastBars();
+  blastOnScreen_ = false;
   view_.SetTimerEnabled(Timer::BlastEnd, false);
   // A finished game waiting for its result box keeps the charge where it went off.
   if (Playing() && !boxOpen_) field_.CentreCharge();

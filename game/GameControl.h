@@ -46,6 +46,9 @@ class GameControl {
   // them moves nobody any more.
   std::uint32_t ControlChanges() const { return controlChanges_; }
   const GameState& State() const { return field_.State(); }
+  Facing FacingOf(Player player) const { return field_.FacingOf(player); }
+  // The blast's cross is on view, from the blast to its end.
+  bool BlastOnScreen() const { return blastOnScreen_; }
   // For tests that arrange a position; play itself never needs it.
   Playfield& Field() { return field_; }
 
@@ -66,6 +69,7 @@ class GameControl {
   // A result box is open: its game is over, so no tick may count it again.
   bool boxOpen_ = false;
   std::uint32_t controlChanges_ = 0;
+  bool blastOnScreen_ = false;
 };
 
 }  // namespace zelkomi::game

@@ -30,6 +30,7 @@ Playfield::Playfield(GameView& view, const settings::KeyTable& keys) : view_(vie
 void Playfield::Reset(Player player) {
   const Cell home = kHome[player];
   view_.SetFacing(player, Facing::Down);
+  facings_[player] = Facing::Down;
   view_.MovePicture(PictureOf(player), CellToTwips(home.x), CellToTwips(home.y));
   state_.players[player].cell = home;
 }
@@ -99,6 +100,7 @@ void Playfield::Step(Player player, Facing facing) {
     view_.MovePicture(PictureOf(player), CellToTwips(cell.x), CellToTwips(cell.y));
   }
   view_.SetFacing(player, facing);
+  facings_[player] = facing;
 }
 
 }  // namespace zelkomi::game

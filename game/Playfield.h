@@ -37,11 +37,14 @@ class Playfield {
   std::optional<Player> PlayerOfKey(std::int16_t keyCode) const;
   // Turn, step and push in one direction, whatever the keys.
   void Step(Player player, Facing facing);
+  // The picture the player shows: where he last turned.
+  Facing FacingOf(Player player) const { return facings_[player]; }
 
  private:
   GameView& view_;
   const settings::KeyTable& keys_;
   GameState state_;
+  PerPlayer<Facing> facings_{{Facing::Down, Facing::Down}};
 };
 
 }  // namespace zelkomi::game

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <chrono>
+
+namespace zelkomi::game {
+
+enum class OpponentLevel { Easy, Normal, Hard };
+
+// How fast a level is, as a person is: how long it takes to see a change on the field, and
+// how often it can step at most. No level steps more than 8 times a second.
+struct OpponentPace {
+  std::chrono::milliseconds reaction;
+  std::chrono::milliseconds step;
+};
+
+constexpr OpponentPace PaceOf(OpponentLevel level) {
+  using std::chrono::milliseconds;
+  switch (level) {
+    case OpponentLevel::Easy: return {milliseconds(600), milliseconds(300)};
+    case OpponentLevel::Normal: return {milliseconds(350), milliseconds(180)};
+    case OpponentLevel::Hard: return {milliseconds(200), milliseconds(120)};
+  }
+  return {milliseconds(600), milliseconds(300)};
+}
+
+// How often the computer looks at the field and may answer.
+inline constexpr std::chrono::milliseconds kOpponentThinkPeriod{20};
+
+}  // namespace zelkomi::game
