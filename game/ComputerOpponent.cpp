@@ -161,6 +161,7 @@ std::optional<std::optional<Facing>> ComputerOpponent::Hunt(const Belief& belief
     Facing facing;
     int walk;
     int pushes;
+    bool crush;
   };
   std::optional<Plan> best;
   for (const Facing facing : kFacings) {
@@ -170,16 +171,24 @@ std::optional<std::optional<Facing>> ComputerOpponent::Hunt(const Belief& belief
     if (walk >= kUnreachable) continue;
     // Waiting there, the other player could push the charge onto it from the far side.
     const Cell far = Neighbour(belief.charge, facing);
-    if (!belief.meSafe && Inside(far) && Spacing(far, belief.other) <= 1) continue;
+    const bool exposed = !belief.meSafe && Inside(far) && Spacing(far, belief.other) <= 1;
 
     Cell pusher = start;
     Cell charge = belief.charge;
     for (int pushes = 1; pushes <= style.mostPushes; ++pushes) {
       const Cell next = Neighbour(charge, facing);
-      if (!Inside(next) || next == belief.other) break;
+      if (!Inside(next)) break;
+      if (next == belief.other) {
+        // The charge lands on him: a crush, at once.
+        if (style.crushes && !belief.otherBlinking &&
+            (!best || walk + pushes < best->walk + best->pushes)) {
+          best = Plan{facing, walk, pushes, true};
+        }
+        break;
+      }
       pusher = charge;
       charge = next;
-      if (!InLine(belief.other, charge)) continue;
+      if (exposed || !InLine(belief.other, charge)) continue;
       bool canStepAside = false;
       for (const Facing aside : Across(facing)) {
         const Cell cell = Neighbour(pusher, aside);
@@ -191,12 +200,13 @@ std::optional<std::optional<Facing>> ComputerOpponent::Hunt(const Belief& belief
           (pushes + 1) * step + kMargin >= style.otherReaction + style.otherStep) {
         continue;
       }
-      if (!best || walk + pushes < best->walk + best->pushes) best = Plan{facing, walk, pushes};
+      if (!best || walk + pushes < best->walk + best->pushes) best = Plan{facing, walk, pushes, false};
     }
   }
   if (!best) return Herd(belief, mine);
   const Cell start = Neighbour(belief.charge, Reverse(best->facing));
   if (start != belief.me) return mine.FirstStepTo(start);
+  if (best->crush) return best->facing;
   // Pushed as late as it can be, so the other player has no time to see it and step away.
   const milliseconds pushAt = belief.toBlast - kMargin - (best->pushes + 1) * step;
   if (pushAt > kOpponentThinkPeriod) return std::optional<Facing>{};

@@ -17,13 +17,13 @@ constexpr OpponentPace PaceOf(OpponentLevel level) {
   using std::chrono::milliseconds;
   switch (level) {
     case OpponentLevel::Easy: return {milliseconds(600), milliseconds(300)};
-    case OpponentLevel::Normal: return {milliseconds(350), milliseconds(180)};
-    case OpponentLevel::Hard: return {milliseconds(200), milliseconds(120)};
+    case OpponentLevel::Normal: return {milliseconds(350), milliseconds(175)};
+    case OpponentLevel::Hard: return {milliseconds(200), milliseconds(125)};
   }
   return {milliseconds(600), milliseconds(300)};
 }
 
 // How often the computer looks at the field and may answer.
-inline constexpr std::chrono::milliseconds kOpponentThinkPeriod{20};
+inline constexpr std::chrono::milliseconds kOpponentThinkPeriod{25};
 
 }  // namespace zelkomi::game
