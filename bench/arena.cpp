@@ -23,6 +23,7 @@
 #include "game/ComputerOpponent.h"
 #include "game/FieldPaths.h"
 #include "game/GameControl.h"
+#include "game/Playfield.h"
 #include "game/Sight.h"
 #include "game/SightMemory.h"
 #include "game/Texts.h"
@@ -58,7 +59,7 @@ class ArenaView : public game::GameView {
   void SetStartCaption(const std::string&) override {}
   void SetSettingsEnabled(bool) override {}
   void ShowMessage(const std::string&, std::int16_t) override {}
-  void ShowExclamationBox(const std::string& text, const std::string& title) override {
+  void ShowResultBox(const std::string& text, const std::string& title) override {
     if (title == game::kBoxTitleTimeUp) ending = Ending::TimeUp;
     else if (text == game::kBoxWhiteWins) ending = Ending::WhiteWins;
     else if (text == game::kBoxBlackWins) ending = Ending::BlackWins;
@@ -244,8 +245,10 @@ Ending PlayGame(Brain white, Brain black, std::uint64_t seed) {
   std::mt19937_64 random(seed);
   settings::SettingsRecord record = settings::kDefaultSettings;
   ArenaView view;
-  game::GameControl control(view, record);
+  game::Playfield field(view);
+  game::GameControl control(view, record, field);
   control.OnLoad();
+  for (const Player player : game::kPlayers) control.SetSeat(player, game::Seat::Computer);
   // The blink timer runs from the window's start, in no step with the game's Start.
   const InputTime blinkFrom{std::uniform_int_distribution<int>(0, 9)(random) * kTick.count()};
   control.OnStartCommand();
@@ -265,7 +268,7 @@ Ending PlayGame(Brain white, Brain black, std::uint64_t seed) {
       const std::size_t seat = (first + turn) % 2;
       const Player player = seat == 0 ? Player::White : Player::Black;
       if (const auto facing = (*brains[seat])(game::SightOf(control, record), now)) {
-        control.OnMove(player, *facing);
+        control.OnMove(game::MoveSource::Computer, player, *facing);
       }
     }
   }

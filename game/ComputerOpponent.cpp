@@ -47,6 +47,15 @@ constexpr milliseconds kSecond{1000};
 // The last step before a blast is planned this long before it, to be sure it lands in time.
 constexpr milliseconds kMargin{60};
 
+// Black's half of the field turned half round is White's: the computer plays either seat as
+// if it were White's, so both seats play alike, whatever order it weighs cells in.
+Cell Turned(Player seat, Cell cell) {
+  if (seat == Player::White) return cell;
+  return {static_cast<std::int16_t>(kLastColumn - cell.x), static_cast<std::int16_t>(kLastRow - cell.y)};
+}
+
+Facing Turned(Player seat, Facing facing) { return seat == Player::White ? facing : Reverse(facing); }
+
 constexpr std::array<Facing, 2> Across(Facing facing) {
   if (facing == Facing::Up || facing == Facing::Down) return {Facing::Left, Facing::Right};
   return {Facing::Up, Facing::Down};
@@ -68,7 +77,7 @@ std::optional<Facing> ComputerOpponent::Decide(const Sight& sight, InputTime now
   if (!belief->spentCharge && Neighbour(belief->me, *step) == belief->charge) {
     pushes_.push_back({now, *step});
   }
-  return step;
+  return Turned(seat_, *step);
 }
 
 void ComputerOpponent::WatchClock(const Sight& sight, InputTime now) {
@@ -99,10 +108,11 @@ std::optional<ComputerOpponent::Belief> ComputerOpponent::Believe(const Sight& s
   const Player other = Opponent(seat_);
   Belief belief;
   belief.now = now;
-  belief.me = sight.pieces[seat_].cell;
-  belief.other = late->sight.pieces[other].cell;
-  belief.charge = late->sight.charge;
-  std::erase_if(pushes_, [&](const Push& push) { return push.at <= late->at; });
+  belief.me = Turned(seat_, sight.pieces[seat_].cell);
+  belief.other = Turned(seat_, late->sight.pieces[other].cell);
+  belief.charge = Turned(seat_, late->sight.charge);
+  // A sight is taken before the answer of its moment: a push made then is not in it yet.
+  std::erase_if(pushes_, [&](const Push& push) { return push.at < late->at; });
   for (const Push& push : pushes_) belief.charge = Bounced(Neighbour(belief.charge, push.facing));
   if (late->sight.blastOnScreen) {
     belief.spentCharge = belief.charge;
@@ -180,7 +190,9 @@ std::optional<std::optional<Facing>> ComputerOpponent::Hunt(const Belief& belief
       if (!Inside(next)) break;
       if (next == belief.other) {
         // The charge lands on him: a crush, at once.
+        // It needs a step more to leave the charge's lines before the blast.
         if (style.crushes && !belief.otherBlinking &&
+            (walk + pushes + 1) * step + kMargin <= belief.toBlast &&
             (!best || walk + pushes < best->walk + best->pushes)) {
           best = Plan{facing, walk, pushes, true};
         }

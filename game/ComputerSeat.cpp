@@ -6,18 +6,23 @@ namespace zelkomi::game {
 
 ComputerSeat::ComputerSeat(GameControl& control, const settings::SettingsRecord& settings,
                            Player player, OpponentLevel level, std::uint64_t seed)
-    : control_(control), settings_(settings), player_(player), level_(level), seed_(seed) {}
+    : control_(control), settings_(settings), player_(player), level_(level), seed_(seed) {
+  control_.SetSeat(player_, Seat::Computer);
+}
+
+ComputerSeat::~ComputerSeat() { control_.SetSeat(player_, Seat::Local); }
 
 void ComputerSeat::Look(InputTime now) {
   const ControlState state = control_.Control();
-  if (state == ControlState::Running && lastControl_ == ControlState::Idle) {
+  if (state == ControlState::Running && lastControl_ != ControlState::Running &&
+      lastControl_ != ControlState::Paused) {
     // A new game: nothing of the last one is carried over.
     opponent_.emplace(player_, level_, seed_ + 0x9E3779B97F4A7C15ULL * ++games_);
   }
   lastControl_ = state;
   if (!opponent_) return;
   if (const auto facing = opponent_->Decide(SightOf(control_, settings_), now)) {
-    control_.OnMove(player_, *facing);
+    control_.OnMove(MoveSource::Computer, player_, *facing);
   }
 }
 

@@ -10,13 +10,17 @@
 
 namespace zelkomi::game {
 
-// The computer at one player's seat: it looks at the game each think period and moves
-// through the same entry as a pad. Each game gets a computer of its own, seeded from the
+// The computer at one player's seat, which mutes that player's keys and pad: it looks at the
+// game each think period and moves through the same entry as every other source. Each game gets a computer of its own, seeded from the
 // seat's seed and the game's number.
 class ComputerSeat {
  public:
   ComputerSeat(GameControl& control, const settings::SettingsRecord& settings, Player player,
                OpponentLevel level, std::uint64_t seed);
+  // The seat goes back to the keyboard and the pad.
+  ~ComputerSeat();
+  ComputerSeat(const ComputerSeat&) = delete;
+  ComputerSeat& operator=(const ComputerSeat&) = delete;
 
   void Look(InputTime now);
 

@@ -6,12 +6,10 @@
 #include <span>
 
 #include "game/Field.h"
-#include "game/GameView.h"
+#include "game/Moves.h"
 
 namespace zelkomi::game {
 
-inline constexpr std::array<Facing, 4> kFacings{Facing::Up, Facing::Left, Facing::Right,
-                                                Facing::Down};
 inline constexpr int kCells = kColumns * kRows;
 inline constexpr std::int16_t kUnreachable = 1000;
 

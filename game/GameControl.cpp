@@ -46,6 +46,7 @@ std::string_view StartCaption(ControlState state) {
     case ControlState::Idle: return kCaptionStart;
     case ControlState::Running: return kCaptionPause;
     case ControlState::Paused: return kCaptionResume;
+    case ControlState::ResultOnShow: break;
   }
   return kCaptionStart;
 }
@@ -55,17 +56,18 @@ bool IsSpent(std::int16_t stock) { return stock <= 0; }
 
 }  // namespace
 
-GameControl::GameControl(GameView& view, settings::SettingsRecord& settings)
-    : view_(view), settings_(settings), field_(view, settings.keys) {}
+GameControl::GameControl(GameView& view, settings::SettingsRecord& settings, Playfield& field)
+    : view_(view), settings_(settings), field_(field) {}
 
 void GameControl::OnLoad() { field_.ResetField(); }
 
 void GameControl::OnStartCommand() {
-  if (boxOpen_) return;
   switch (control_) {
     case ControlState::Idle: Start(); break;
     case ControlState::Running: Pause(); break;
     case ControlState::Paused: Resume(); break;
+    // The box is modal: nothing starts beneath it.
+    case ControlState::ResultOnShow: break;
   }
 }
 
@@ -103,24 +105,24 @@ void GameControl::Resume() {
   view_.MusicPlayFromStart();
 }
 
-void GameControl::OnKeyDown(std::int16_t keyCode) {
-  if (boxOpen_ || !Playing()) return;
-  // One key-down moves one player at most, as with the default keys: where both players have
-  // the code, White's entry comes first and wins, so the player a push crushes stays in his
-  // corner instead of stepping out of it on the same key.
-  if (const auto mover = field_.PlayerOfKey(keyCode)) field_.Move(*mover, keyCode);
-  CheckGameSet();
+void GameControl::OnKeyDown(std::optional<Move> move) {
+  if (move) {
+    OnMove(MoveSource::Keyboard, move->player, move->facing);
+  } else if (Playing()) {
+    // A key of neither player moves nothing, but a stock spent meanwhile ends the game here.
+    CheckGameSet();
+  }
 }
 
-void GameControl::OnMove(Player player, Facing facing) {
-  if (!TakesMoves()) return;
-  field_.Step(player, facing);
+void GameControl::OnMove(MoveSource source, Player player, Facing facing) {
+  if (!Playing()) return;
+  // A muted source moves nobody, but its press is still a press: the check runs all the same.
+  if (SeatTakes(seats_[player], source)) field_.Step(player, facing);
   CheckGameSet();
 }
 
 void GameControl::OnCountdownTick() {
-  // While a result box is open its game is over: the countdown must not count it again.
-  if (boxOpen_ || !Playing()) return;
+  if (!Playing()) return;
   GameState& state = field_.State();
   --state.timeLeft;
   if (state.timeLeft == 0) {
@@ -142,7 +144,7 @@ void GameControl::TimeUp() {
   view_.SetSettingsEnabled(true);
   view_.ShowMessage(std::string(kMessageTimeUp), kTimeUpMessageSeconds);
   // The tune plays on to its end: nothing restarts it once the game is idle.
-  ShowBox(kBoxTimeUp, kBoxTitleTimeUp);
+  ShowResult(kBoxTimeUp, kBoxTitleTimeUp, AfterBox::Nothing);
 }
 
 void GameControl::Detonate() {
@@ -164,8 +166,8 @@ void GameControl::OnBlastEndTick() {
   view_.HideBlastBars();
   blastOnScreen_ = false;
   view_.SetTimerEnabled(Timer::BlastEnd, false);
-  // A finished game waiting for its result box keeps the charge where it went off.
-  if (Playing() && !boxOpen_) field_.CentreCharge();
+  // A finished game, its result on show, keeps the charge where it went off.
+  if (Playing()) field_.CentreCharge();
 }
 
 void GameControl::OnBlinkTick() {
@@ -178,9 +180,8 @@ void GameControl::OnBlinkTick() {
 }
 
 void GameControl::OnMusicWatchTick() {
-  // Behind a result box the game is over, though it still counts as running until the box
-  // closes: a tune that ends meanwhile stays silent.
-  if (boxOpen_ || !Playing()) return;
+  // Behind a result box the game is over: a tune that ends meanwhile stays silent.
+  if (!Playing()) return;
   if (view_.MusicIsStopped()) view_.MusicPlayFromStart();
 }
 
@@ -191,12 +192,23 @@ void GameControl::CheckGameSet() {
   if (!whiteSpent && !blackSpent) return;
 
   std::string_view text = kBoxDraw;
-  if (whiteSpent) settings::AddWin(settings_.blackWins);
-  if (blackSpent) settings::AddWin(settings_.whiteWins);
+  // The win counts are the record of the two players at the keyboard: a game against the
+  // computer shows its result, but counts for neither.
+  const bool counted = seats_[Player::White] != Seat::Computer && seats_[Player::Black] != Seat::Computer;
+  if (counted && whiteSpent) settings::AddWin(settings_.blackWins);
+  if (counted && blackSpent) settings::AddWin(settings_.whiteWins);
   if (!blackSpent) text = kBoxBlackWins;
   if (!whiteSpent) text = kBoxWhiteWins;
-  ShowBox(text, kBoxTitleGameSet);
+  // The tune plays on beneath the box; the rest of the game's end follows its closing.
+  ShowResult(text, kBoxTitleGameSet, AfterBox::EndTheGame);
+}
 
+void GameControl::OnResultBoxClosed() {
+  if (control_ != ControlState::ResultOnShow) return;
+  if (afterBox_ == AfterBox::Nothing) {
+    control_ = ControlState::Idle;
+    return;
+  }
   view_.SetTimerEnabled(Timer::Countdown, false);
   SetControl(ControlState::Idle);
   view_.MusicStop();
@@ -205,16 +217,15 @@ void GameControl::CheckGameSet() {
 
 void GameControl::SetControl(ControlState state) {
   control_ = state;
-  ++controlChanges_;
   view_.SetStartCaption(std::string(StartCaption(state)));
   // The tune is kept going only while a game runs.
   view_.SetTimerEnabled(Timer::MusicWatch, state == ControlState::Running);
 }
 
-void GameControl::ShowBox(std::string_view text, std::string_view title) {
-  boxOpen_ = true;
-  view_.ShowExclamationBox(std::string(text), std::string(title));
-  boxOpen_ = false;
+void GameControl::ShowResult(std::string_view text, std::string_view title, AfterBox after) {
+  control_ = ControlState::ResultOnShow;
+  afterBox_ = after;
+  view_.ShowResultBox(std::string(text), std::string(title));
 }
 
 }  // namespace zelkomi::game

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/Moves.h"
 #include "game/Player.h"
 
 namespace zelkomi::game {
@@ -12,9 +13,6 @@ enum class Picture { White, Black, Charge };
 constexpr Picture PictureOf(Player player) {
   return player == Player::White ? Picture::White : Picture::Black;
 }
-
-// Which of a player's four pictures he shows; the numbers are the pictures' indices.
-enum class Facing : std::int16_t { Up = 0, Left = 1, Right = 2, Down = 3 };
 
 // The window's switchable timers: the countdown of a game (once a second), the end of a
 // blast (1.2 s after it), and the music watch that restarts the tune when it has run out.
@@ -58,8 +56,9 @@ class GameView {
   virtual void SetStartCaption(const std::string& caption) = 0;
   virtual void SetSettingsEnabled(bool enabled) = 0;
   virtual void ShowMessage(const std::string& text, std::int16_t seconds) = 0;
-  // A modal box with the exclamation icon and one OK button; returns once it is closed.
-  virtual void ShowExclamationBox(const std::string& text, const std::string& title) = 0;
+  // Opens a box with the exclamation icon and one OK button, modal to the window, and returns
+  // at once: the window tells GameControl::OnResultBoxClosed() when the box has been closed.
+  virtual void ShowResultBox(const std::string& text, const std::string& title) = 0;
   virtual void SetTimerEnabled(Timer timer, bool enabled) = 0;
 
   virtual void MusicPlayFromStart() = 0;

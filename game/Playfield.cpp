@@ -1,8 +1,6 @@
 #include "game/Playfield.h"
 
-#include <algorithm>
 #include <array>
-#include <span>
 
 #include "game/Field.h"
 
@@ -17,15 +15,12 @@ struct Direction {
 
 // Indexed by facing: up, left, right, down.
 constexpr std::array<Direction, 4> kDirections{{{0, -1}, {-1, 0}, {1, 0}, {0, 1}}};
-constexpr std::size_t kKeysPerPlayer = 4;
-// What a file written elsewhere may hold for a key without a code; it stands for no key.
-constexpr std::int16_t kNoKey = 0;
 
 std::int16_t Plus(std::int16_t a, std::int16_t b) { return static_cast<std::int16_t>(a + b); }
 
 }  // namespace
 
-Playfield::Playfield(GameView& view, const settings::KeyTable& keys) : view_(view), keys_(keys) {}
+Playfield::Playfield(GameView& view) : view_(view) {}
 
 void Playfield::Reset(Player player) {
   const Cell home = kHome[player];
@@ -65,24 +60,6 @@ void Playfield::PlaceCharge(std::int16_t x, std::int16_t y) {
 }
 
 void Playfield::CentreCharge() { PlaceCharge(kCentre.x, kCentre.y); }
-
-std::optional<Player> Playfield::PlayerOfKey(std::int16_t keyCode) const {
-  if (keyCode == kNoKey) return std::nullopt;
-  const auto key = std::ranges::find(keys_, keyCode);
-  if (key == keys_.end()) return std::nullopt;
-  return static_cast<std::size_t>(key - keys_.begin()) < kKeysPerPlayer ? Player::White
-                                                                        : Player::Black;
-}
-
-void Playfield::Move(Player player, std::int16_t keyCode) {
-  if (keyCode == kNoKey) return;
-  // The player's keys are up, left, right, down in the table, White's first; where one code
-  // stands for two directions, the first wins.
-  const auto keys = std::span(keys_).subspan(IndexOf(player) * kKeysPerPlayer, kKeysPerPlayer);
-  const auto key = std::ranges::find(keys, keyCode);
-  if (key == keys.end()) return;
-  Step(player, static_cast<Facing>(key - keys.begin()));
-}
 
 void Playfield::Step(Player player, Facing facing) {
   const Direction direction = kDirections[static_cast<std::size_t>(facing)];

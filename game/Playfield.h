@@ -1,12 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 #include "game/GameState.h"
 #include "game/GameView.h"
 #include "game/Player.h"
-#include "settings/SettingsRecord.h"
 
 namespace zelkomi::game {
 
@@ -14,8 +12,7 @@ namespace zelkomi::game {
 // Every operation keeps the pictures on the view in step with the numbers in the state.
 class Playfield {
  public:
-  // The moves read the players' keys from the key table on every key press.
-  Playfield(GameView& view, const settings::KeyTable& keys);
+  explicit Playfield(GameView& view);
 
   const GameState& State() const { return state_; }
   GameState& State() { return state_; }
@@ -29,20 +26,13 @@ class Playfield {
   // Puts the charge on (x, y), bounces it back inside the field and crushes a player under it.
   void PlaceCharge(std::int16_t x, std::int16_t y);
   void CentreCharge();
-  // Turn, step and push for the player's four keys; every other code is ignored, and so is 0,
-  // the code of no key, whatever entry holds it.
-  void Move(Player player, std::int16_t keyCode);
-  // The player whose entry holds the code first in the table (White's come first); nobody
-  // for 0.
-  std::optional<Player> PlayerOfKey(std::int16_t keyCode) const;
-  // Turn, step and push in one direction, whatever the keys.
+  // Turn, step and push in one direction.
   void Step(Player player, Facing facing);
   // The picture the player shows: where he last turned.
   Facing FacingOf(Player player) const { return facings_[player]; }
 
  private:
   GameView& view_;
-  const settings::KeyTable& keys_;
   GameState state_;
   PerPlayer<Facing> facings_{{Facing::Down, Facing::Down}};
 };

@@ -7,7 +7,7 @@ namespace zelkomi::game {
 Sight SightOf(const GameControl& control, const settings::SettingsRecord& settings) {
   const GameState& state = control.State();
   Sight sight;
-  sight.movesCount = control.TakesMoves();
+  sight.movesCount = control.Playing();
   for (const Player player : kPlayers) {
     const PlayerState& piece = state.players[player];
     sight.pieces[player] = {piece.cell, control.FacingOf(player), piece.blink > 0};

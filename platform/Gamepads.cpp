@@ -200,8 +200,6 @@ std::size_t Gamepads::Impl::Seated() const {
       std::ranges::count_if(pads_, [](const auto& pad) { return pad->seat.has_value(); }));
 }
 
-// Every listener call is the last thing a handler does: the listener may run a nested event
-// loop (a result box), in which the pads are updated again.
 void Gamepads::Impl::Handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_CONTROLLERDEVICEADDED: Add(event.cdevice.which); break;

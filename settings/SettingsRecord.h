@@ -8,7 +8,8 @@ namespace zelkomi::settings {
 
 // The eight movement keys, in the order the settings file keeps them: White's up, left,
 // right, down, then Black's, the same order within each player as the pictures' facings.
-inline constexpr std::size_t kKeyCount = 8;
+inline constexpr std::size_t kKeysPerPlayer = 4;
+inline constexpr std::size_t kKeyCount = 2 * kKeysPerPlayer;
 
 using KeyTable = std::array<std::int16_t, kKeyCount>;
 

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <utility>
 
+#include "ui/ObjectNames.h"
+
 namespace zelkomi::ui {
 
 KeyCaptureBox::KeyCaptureBox(QWidget* parent, Handlers handlers)
@@ -11,7 +13,7 @@ KeyCaptureBox::KeyCaptureBox(QWidget* parent, Handlers handlers)
   setFocusPolicy(Qt::StrongFocus);
   setAutoFillBackground(true);
   label_ = new QLabel(this);
-  label_->setObjectName(QStringLiteral("Label1"));
+  label_->setObjectName(QString::fromLatin1(kKeyBoxLabelName));
   label_->setTextFormat(Qt::PlainText);
   label_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 }
@@ -21,6 +23,8 @@ void KeyCaptureBox::SetCaption(const QString& caption) {
   QString shown = caption;
   shown.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
   label_->setText(shown);
+  // The whole caption, carriage return and all, is what the box says to a screen reader.
+  setAccessibleName(caption);
 }
 
 bool KeyCaptureBox::event(QEvent* event) {

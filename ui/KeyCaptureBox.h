@@ -26,7 +26,6 @@ class KeyCaptureBox : public QWidget {
   // The caption exactly as given. The label shows a line feed followed by a carriage return
   // as one line break: drawn as it is, the carriage return would push the second line aside.
   void SetCaption(const QString& caption);
-  const QString& Caption() const { return caption_; }
   // The owner calls this as it goes: the box may still lose the focus while it is torn down.
   void ForgetHandlers() { handlers_ = {}; }
 

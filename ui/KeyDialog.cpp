@@ -12,6 +12,7 @@
 #include "ui/CentreOnScreen.h"
 #include "ui/DialogFrame.h"
 #include "ui/KeyCaptureBox.h"
+#include "ui/ObjectNames.h"
 #include "ui/Utf8.h"
 
 namespace zelkomi::ui {
@@ -31,21 +32,21 @@ KeyDialog::KeyDialog(settings::SettingsRecord& settings, QWidget* parent)
   // Created in the order the focus visits them: the list, the button, then the box.
   actions_ = new QComboBox(this);
   actions_->setEditable(false);
-  Place(*actions_, "Combo1", {8, 8, 177, 20});
+  Place(*actions_, kKeyActionsName, {8, 8, 177, 20});
 
   close_ = new QPushButton(FromUtf8(game::kCloseCaption), this);
   // Not the default button: Enter from the list must not close the dialog, and in the box it
   // is a key to record.
   close_->setAutoDefault(false);
   close_->setDefault(false);
-  Place(*close_, "Command1", {8, 72, 177, 41});
+  Place(*close_, kKeyCloseName, {8, 72, 177, 41});
 
   KeyCaptureBox::Handlers handlers;
   handlers.focusIn = [this] { box_->SetCaption(CodeText() + FromUtf8(game::kKeyPrompt)); };
   handlers.focusOut = [this] { box_->SetCaption(CodeText()); };
   handlers.keyDown = [this](const QKeyEvent& event) { OnKeyDown(event); };
   box_ = new KeyCaptureBox(this, std::move(handlers));
-  Place(*box_, "Pic1", {8, 32, 177, 33});
+  Place(*box_, kKeyBoxName, {8, 32, 177, 33});
 
   connect(actions_, &QComboBox::currentIndexChanged, this,
           [this] { box_->SetCaption(CodeText()); });
@@ -64,8 +65,6 @@ KeyDialog::~KeyDialog() {
   box_->ForgetHandlers();
   actions_->disconnect(this);
 }
-
-const QString& KeyDialog::LabelText() const { return box_->Caption(); }
 
 QString KeyDialog::CodeText() const {
   const int index = actions_->currentIndex();

@@ -23,9 +23,6 @@ class KeyDialog : public QDialog {
   KeyDialog(settings::SettingsRecord& settings, QWidget* parent = nullptr);
   ~KeyDialog() override;
 
-  // What the box's label says, exactly: the code, and the prompt while the box waits.
-  const QString& LabelText() const;
-
  protected:
   void keyPressEvent(QKeyEvent* event) override;
 

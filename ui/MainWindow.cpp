@@ -26,6 +26,7 @@
 #include "ui/FieldWidget.h"
 #include "ui/KanaAccessKeys.h"
 #include "ui/MessageOverlay.h"
+#include "ui/ObjectNames.h"
 #include "ui/PlayerInput.h"
 #include "ui/SettingsDialog.h"
 #include "ui/Utf8.h"
@@ -89,7 +90,8 @@ MainWindow::MainWindow(settings::SettingsRecord& settings, std::string mediaFold
   overlay_ = new MessageOverlay(*field_, this);
   BuildTimers();
 
-  control_ = std::make_unique<game::GameControl>(*this, settings_);
+  playfield_ = std::make_unique<game::Playfield>(*this);
+  control_ = std::make_unique<game::GameControl>(*this, settings_, *playfield_);
   input_ = std::make_unique<PlayerInput>(
       *control_, settings_.keys,
       PadCommands{
@@ -106,8 +108,10 @@ MainWindow::MainWindow(settings::SettingsRecord& settings, std::string mediaFold
 }
 
 MainWindow::~MainWindow() {
-  // No event may reach the game's input while the window is taken apart.
+  // No event may reach the game's input while the window is taken apart, nor the closing of a
+  // result box that is still open.
   qApp->removeEventFilter(this);
+  delete resultBox_;
 }
 
 void MainWindow::BuildMenu() {
@@ -115,7 +119,7 @@ void MainWindow::BuildMenu() {
   startAction_ = game->addAction(FromUtf8(game::kCaptionStart));
   startAction_->setShortcut(QKeySequence(Qt::Key_F2));
   startAction_->setShortcutContext(Qt::WindowShortcut);
-  connect(startAction_, &QAction::triggered, this, [this] { control_->OnStartCommand(); });
+  connect(startAction_, &QAction::triggered, this, [this] { input_->StartCommand(); });
   settingsAction_ = game->addAction(FromUtf8(game::kMenuSettings));
   // The dialog is modal and built afresh from the settings each time; the window's timers
   // run on beneath it.
@@ -130,13 +134,12 @@ void MainWindow::BuildMenu() {
 }
 
 void MainWindow::BuildTimers() {
-  // The object names are the ones the game's timers have always had; tests find them by these.
-  countdown_ = MakeTimer(this, "Timer1", kCountdownMs);
-  blastEnd_ = MakeTimer(this, "TimerFosk", kBlastEndMs);
-  blink_ = MakeTimer(this, "TimerBlink", kBlinkMs);
+  countdown_ = MakeTimer(this, kCountdownTimerName, kCountdownMs);
+  blastEnd_ = MakeTimer(this, kBlastEndTimerName, kBlastEndMs);
+  blink_ = MakeTimer(this, kBlinkTimerName, kBlinkMs);
   // Set for the moment the tune has played out, rather than asking for its status again and
   // again: the main thread wakes once a tune.
-  musicWatch_ = MakeTimer(this, "MusicWatch", 0);
+  musicWatch_ = MakeTimer(this, kMusicWatchName, 0);
   musicWatch_->setSingleShot(true);
   connect(countdown_, &QTimer::timeout, this, [this] { control_->OnCountdownTick(); });
   connect(blastEnd_, &QTimer::timeout, this, [this] { control_->OnBlastEndTick(); });
@@ -199,13 +202,17 @@ void MainWindow::ShowMessage(const std::string& text, std::int16_t seconds) {
   overlay_->Show(QString::fromStdString(text), seconds);
 }
 
-void MainWindow::ShowExclamationBox(const std::string& text, const std::string& title) {
-  QMessageBox box(QMessageBox::Warning, QString::fromStdString(title), QString::fromStdString(text),
-                  QMessageBox::Ok, this);
-  KeepWideEnoughForItsTitle(box);
-  resultBox_ = &box;
-  box.exec();
-  resultBox_ = nullptr;
+void MainWindow::ShowResultBox(const std::string& text, const std::string& title) {
+  auto* box = new QMessageBox(QMessageBox::Warning, QString::fromStdString(title),
+                              QString::fromStdString(text), QMessageBox::Ok, this);
+  KeepWideEnoughForItsTitle(*box);
+  // Modal as a box run on its own would be, but the window's event loop goes on: the game
+  // hears of the closing and carries on from there.
+  box->setWindowModality(Qt::ApplicationModal);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  connect(box, &QDialog::finished, this, [this] { control_->OnResultBoxClosed(); });
+  resultBox_ = box;
+  box->show();
 }
 
 bool MainWindow::AnswerResultBox() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,7 +47,7 @@ class MainWindow : public QMainWindow, public game::GameView {
   void SetStartCaption(const std::string& caption) override;
   void SetSettingsEnabled(bool enabled) override;
   void ShowMessage(const std::string& text, std::int16_t seconds) override;
-  void ShowExclamationBox(const std::string& text, const std::string& title) override;
+  void ShowResultBox(const std::string& text, const std::string& title) override;
   void SetTimerEnabled(game::Timer timer, bool enabled) override;
   void MusicPlayFromStart() override;
   void MusicStop() override;
@@ -58,7 +59,6 @@ class MainWindow : public QMainWindow, public game::GameView {
   PlayerInput& Input() { return *input_; }
 
   FieldWidget& Field() const { return *field_; }
-  MessageOverlay& Overlay() const { return *overlay_; }
   QAction& StartAction() const { return *startAction_; }
   QAction& SettingsAction() const { return *settingsAction_; }
   QAction& ExitAction() const { return *exitAction_; }
@@ -95,9 +95,10 @@ class MainWindow : public QMainWindow, public game::GameView {
   QTimer* blink_ = nullptr;
   QTimer* musicWatch_ = nullptr;
   bool musicWatchOn_ = false;  // as the game asked: only while a game runs
+  std::unique_ptr<game::Playfield> playfield_;
   std::unique_ptr<game::GameControl> control_;
   std::unique_ptr<PlayerInput> input_;
-  QMessageBox* resultBox_ = nullptr;  // while one is open
+  QPointer<QMessageBox> resultBox_;  // while one is open
 };
 
 }  // namespace zelkomi::ui

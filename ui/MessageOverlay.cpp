@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ui/FieldWidget.h"
+#include "ui/ObjectNames.h"
 
 namespace zelkomi::ui {
 
@@ -17,7 +18,7 @@ constexpr int kLongestMessageSeconds = 32;
 
 MessageOverlay::MessageOverlay(FieldWidget& field, QObject* parent)
     : QObject(parent), field_(field), timerMsg_(new QTimer(this)) {
-  timerMsg_->setObjectName(QStringLiteral("TimerMsg"));
+  timerMsg_->setObjectName(QString::fromLatin1(kMessageTimerName));
   timerMsg_->setTimerType(Qt::PreciseTimer);
   connect(timerMsg_, &QTimer::timeout, this, &MessageOverlay::OnTimerMsgTick);
 }
@@ -37,7 +38,5 @@ void MessageOverlay::OnTimerMsgTick() {
   field_.SetOverlay(field_.OverlayText(), false);
   timerMsg_->stop();
 }
-
-int MessageOverlay::IntervalMs() const { return timerMsg_->isActive() ? timerMsg_->interval() : 0; }
 
 }  // namespace zelkomi::ui

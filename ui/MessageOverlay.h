@@ -18,13 +18,11 @@ class MessageOverlay : public QObject {
   MessageOverlay(FieldWidget& field, QObject* parent);
 
   void Show(const QString& text, std::int16_t seconds);
-  // TimerMsg's tick: hides the message and leaves the timer idle.
-  void OnTimerMsgTick();
-  // TimerMsg's interval in milliseconds; 0 while it is idle.
-  int IntervalMs() const;
-  const QTimer& TimerMsg() const { return *timerMsg_; }
 
  private:
+  // TimerMsg's tick: hides the message and leaves the timer idle.
+  void OnTimerMsgTick();
+
   FieldWidget& field_;
   QTimer* timerMsg_;
 };

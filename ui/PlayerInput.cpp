@@ -3,16 +3,18 @@
 #include <QKeyEvent>
 #include <algorithm>
 
+#include "game/KeyMoves.h"
 #include "platform/DesktopKeyRepeat.h"
 #include "platform/VirtualKey.h"
+#include "ui/ObjectNames.h"
 
 namespace zelkomi::ui {
 
 namespace {
 
 // The first pad drives White, the second Black.
-game::Player PlayerOf(std::size_t seat) {
-  return seat == 0 ? game::Player::White : game::Player::Black;
+game::Player PlayerOf(std::size_t pad) {
+  return pad == 0 ? game::Player::White : game::Player::Black;
 }
 
 // The pad's directions come in the order of the facings.
@@ -26,9 +28,9 @@ int ControlId(platform::PadControl control) { return static_cast<int>(control); 
 
 PlayerInput::PlayerInput(game::GameControl& control, const settings::KeyTable& keys,
                          PadCommands commands)
-    : commands_(std::move(commands)), moves_(control, keys) {
+    : keys_(keys), commands_(std::move(commands)), moves_(control) {
   sinceStart_.start();
-  repeatTimer_.setObjectName(QStringLiteral("RepeatTimer"));
+  repeatTimer_.setObjectName(QString::fromLatin1(kRepeatTimerName));
   repeatTimer_.setSingleShot(true);
   // A repeat is due on a given millisecond, as the desktop's would be.
   repeatTimer_.setTimerType(Qt::PreciseTimer);
@@ -56,10 +58,18 @@ void PlayerInput::KeyPressed(const QKeyEvent& event) {
   const auto physicalKey = static_cast<int>(event.nativeScanCode());
   if (!desktopAnswers_) {
     if (const auto learnt = learner_.Heard(physicalKey, event.isAutoRepeat(), Now())) {
-      moves_.SetTiming(*learnt);
+      moves_.SetRepeat(*learnt);
     }
   }
-  moves_.KeyDown(platform::VirtualKeyCode(event), physicalKey, event.isAutoRepeat(), Now());
+  const std::int16_t keyCode = platform::VirtualKeyCode(event);
+  // The one look into the key table for this key-down.
+  moves_.KeyDown(game::MoveOfKey(keys_, keyCode), keyCode, physicalKey, event.isAutoRepeat(),
+                 Now());
+  ArmRepeatTimer();
+}
+
+void PlayerInput::StartCommand() {
+  moves_.StartCommand();
   ArmRepeatTimer();
 }
 
@@ -78,18 +88,19 @@ void PlayerInput::LetGoOfEverything() {
 void PlayerInput::ReadDesktopRepeat() {
   const std::optional<platform::KeyRepeat> desktop = platform::DesktopKeyRepeat();
   desktopAnswers_ = desktop.has_value();
-  if (desktop) moves_.SetTiming({desktop->delay, desktop->interval, desktop->on});
+  if (desktop) moves_.SetRepeat({desktop->delay, desktop->interval, desktop->on});
 }
 
-void PlayerInput::OnPadMoveDown(std::size_t seat, platform::PadControl control,
+void PlayerInput::OnPadMoveDown(std::size_t pad, platform::PadControl control,
                                 platform::PadDirection direction) {
   if (!commands_.windowHasTheKeys()) return;
-  moves_.PadDown(PlayerOf(seat), ControlId(control), FacingOf(direction), Now());
+  moves_.Press(game::MoveSource::Pad, PlayerOf(pad), ControlId(control), FacingOf(direction),
+               Now());
   ArmRepeatTimer();
 }
 
-void PlayerInput::OnPadMoveUp(std::size_t seat, platform::PadControl control) {
-  moves_.PadUp(PlayerOf(seat), ControlId(control), Now());
+void PlayerInput::OnPadMoveUp(std::size_t pad, platform::PadControl control) {
+  moves_.Lift(game::MoveSource::Pad, PlayerOf(pad), ControlId(control), Now());
   ArmRepeatTimer();
 }
 
@@ -98,12 +109,11 @@ void PlayerInput::OnPadButton(std::size_t, platform::PadButton button) {
   if (commands_.answerResultBox()) return;
   if (button == platform::PadButton::Start && commands_.windowHasTheKeys()) {
     commands_.startCommand();
-    ArmRepeatTimer();
   }
 }
 
-void PlayerInput::OnPadGone(std::size_t seat) {
-  moves_.PadGone(PlayerOf(seat), Now());
+void PlayerInput::OnPadGone(std::size_t pad) {
+  moves_.LiftAll(game::MoveSource::Pad, PlayerOf(pad), Now());
   ArmRepeatTimer();
 }
 

@@ -17,7 +17,7 @@ namespace zelkomi::ui {
 
 // What the window does for a pad's buttons and tells of itself.
 struct PadCommands {
-  // What F2 does: Start, Pause or Resume.
+  // What F2 does: the window's Start item, which hands PlayerInput::StartCommand() on.
   std::function<void()> startCommand;
   // Closes an open result box as Enter would; false when none is open.
   std::function<bool()> answerResultBox;
@@ -25,11 +25,11 @@ struct PadCommands {
   std::function<bool()> windowHasTheKeys;
 };
 
-// The players' keys and pads on their way to the game. Presses and releases of keys, and the
-// pads' D-pads and sticks, go to the held moves; one timer runs their repeats, and only while
-// a move is held, so an idle game has no timer of its own here. The first pad drives White,
-// the second Black. The pads come up once the event loop runs: the window never waits for
-// them.
+// The players' keys and pads on their way to the game. A key is resolved here, once, into the
+// move the key table gives it; presses and releases of keys, and the pads' D-pads and sticks,
+// go to the held moves; one timer runs their repeats, and only while a move is held, so an
+// idle game has no timer of its own here. The first pad drives White, the second Black. The
+// pads come up once the event loop runs: the window never waits for them.
 class PlayerInput : private platform::PadListener {
  public:
   PlayerInput(game::GameControl& control, const settings::KeyTable& keys, PadCommands commands);
@@ -38,6 +38,8 @@ class PlayerInput : private platform::PadListener {
   PlayerInput& operator=(const PlayerInput&) = delete;
 
   void KeyPressed(const QKeyEvent& event);
+  // Start, Pause or Resume, from the menu, F2 or a pad: nothing held before it repeats after.
+  void StartCommand();
   void KeyReleased(const QKeyEvent& event);
   // The window lost the keys (to another program, a menu, a dialog): nothing stays held.
   void LetGoOfEverything();
@@ -55,16 +57,18 @@ class PlayerInput : private platform::PadListener {
   platform::Gamepads& Pads();
 
  private:
-  void OnPadMoveDown(std::size_t seat, platform::PadControl control,
+  // `pad` is the pad's place in the order the pads came: the first is White's.
+  void OnPadMoveDown(std::size_t pad, platform::PadControl control,
                      platform::PadDirection direction) override;
-  void OnPadMoveUp(std::size_t seat, platform::PadControl control) override;
-  void OnPadButton(std::size_t seat, platform::PadButton button) override;
-  void OnPadGone(std::size_t seat) override;
+  void OnPadMoveUp(std::size_t pad, platform::PadControl control) override;
+  void OnPadButton(std::size_t pad, platform::PadButton button) override;
+  void OnPadGone(std::size_t pad) override;
 
   // The timer runs to the next repeat that is due, or stops when none is.
   void ArmRepeatTimer();
   game::InputTime Now() const;
 
+  const settings::KeyTable& keys_;
   PadCommands commands_;
   game::HeldMoves moves_;
   bool desktopAnswers_ = false;

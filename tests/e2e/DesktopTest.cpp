@@ -220,6 +220,7 @@ TEST_P(ResultBoxTitleTest, TheWholeTitleShowsBesideTheFramesButtons) {
 
   bool opened = false;
   bool shown = false;
+  bool answered = false;
   ui::testing::WhenModalOpens<QMessageBox>([&](QMessageBox& box) {
     opened = true;
     QImage bar;
@@ -232,8 +233,10 @@ TEST_P(ResultBoxTitleTest, TheWholeTitleShowsBesideTheFramesButtons) {
       ScreenPicture(*frame).save(ScreenshotPath(result.picture));
     }
     box.button(QMessageBox::Ok)->click();
+    answered = true;
   });
-  window_->ShowExclamationBox(std::string(result.text), std::string(result.title));
+  window_->ShowResultBox(std::string(result.text), std::string(result.title));
+  ProcessEventsUntil([&] { return answered; });
   ASSERT_TRUE(opened);
   EXPECT_TRUE(shown) << "the title bar does not show the whole title; see "
                      << ScreenshotPath(result.picture).toStdString();

@@ -7,6 +7,7 @@
 
 #include "game/ComputerOpponent.h"
 #include "game/GameControl.h"
+#include "game/Playfield.h"
 #include "game/OpponentLevel.h"
 #include "game/Sight.h"
 #include "settings/SettingsRecord.h"
@@ -57,7 +58,7 @@ class SimulatedClock {
   bool blastBefore_ = false;
 };
 
-// One computer at a seat, asked directly, its answers kept with their times.
+// The computer's answers, with their times.
 struct Answer {
   InputTime at;
   Facing facing;
@@ -66,26 +67,30 @@ struct Answer {
 
 // A game with the computer in it, for a test to run as a whole or to set up two of alike.
 struct ComputerGame {
-  ComputerGame() { control.OnLoad(); }
+  ComputerGame() {
+    control.OnLoad();
+    control.SetSeat(Player::Black, Seat::Computer);
+  }
   ComputerGame(const ComputerGame&) = delete;
   ComputerGame& operator=(const ComputerGame&) = delete;
 
-  // The computer looks at the field and its answer goes to the game.
+  // The computer, in Black's seat, looks at the field and its answer goes to the game.
   void Ask(ComputerOpponent& computer, InputTime now) {
     if (const auto facing = computer.Decide(SightOf(control, settings), now)) {
       answers.push_back({now, *facing});
-      control.OnMove(computer.Seat(), *facing);
+      control.OnMove(MoveSource::Computer, computer.Seat(), *facing);
     }
   }
 
   void Place(Cell white, Cell black, Cell charge) {
-    PutPieces(control.Field().State(), white, black, charge);
+    PutPieces(field.State(), white, black, charge);
   }
   const GameState& State() const { return control.State(); }
 
   settings::SettingsRecord settings = settings::kDefaultSettings;
   testsupport::RecordingView view;
-  GameControl control{view, settings};
+  Playfield field{view};
+  GameControl control{view, settings, field};
   SimulatedClock clock{control, view};
   std::vector<Answer> answers;
 };

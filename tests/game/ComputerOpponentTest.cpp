@@ -45,7 +45,7 @@ TEST_P(HonestyTest, NeverStepsFasterThanItsLevel) {
   std::mt19937 random(static_cast<unsigned>(GetParam().seed));
   control.OnStartCommand();
   clock.Run(milliseconds(60000), [&](InputTime now) {
-    if (random() % 12 == 0) control.OnMove(Player::White, kFacings[random() % 4]);
+    if (random() % 12 == 0) control.OnMove(MoveSource::Pad, Player::White, kFacings[random() % 4]);
     Ask(computer, now);
   });
   ASSERT_GE(answers.size(), 20U);
@@ -76,7 +76,7 @@ TEST_P(HonestyTest, SeesTheFieldOnlyAReactionTimeLate) {
         const Cell charge{*column, black.y};
         if (charge != black && charge != white) game.Place(white, black, charge);
       } else if (random() % 12 == 0) {
-        game.control.OnMove(Player::White, kFacings[random() % 4]);
+        game.control.OnMove(MoveSource::Pad, Player::White, kFacings[random() % 4]);
       }
       game.Ask(computer, now);
     });
@@ -122,7 +122,7 @@ TEST_P(UnseenTest, ChangesNoAnswer) {
     std::mt19937 random(7);
     game.control.OnStartCommand();
     game.clock.Run(milliseconds(30000), [&](InputTime now) {
-      if (random() % 10 == 0) game.control.OnMove(Player::White, kFacings[random() % 4]);
+      if (random() % 10 == 0) game.control.OnMove(MoveSource::Pad, Player::White, kFacings[random() % 4]);
       game.Ask(computer, now);
     });
     heard[changed ? 1 : 0] = game.answers;
@@ -192,22 +192,18 @@ void HoldInPause(ComputerGame& game, const std::function<void(milliseconds)>& ru
 }
 
 // White stands in the charge's row at the next blast: the game ends with his one life, and
-// the clock runs on under the box and after it.
+// the clock runs on under the box or after its OK.
 void HoldUnderTheBox(ComputerGame& game, const std::function<void(milliseconds)>& run,
                      bool afterIt) {
-  bool boxSeen = false;
-  game.view.whileBoxOpen = [&] {
-    boxSeen = true;
-    if (!afterIt) run(milliseconds(3000));
-  };
-  game.Place({0, 4}, game.State().players[Player::Black].cell, kCentre);
-  for (int i = 0; i < 400 && !boxSeen; ++i) {
+  for (int i = 0; i < 400 && !game.view.boxOpen; ++i) {
     game.Place({0, game.State().charge.y}, game.State().players[Player::Black].cell,
                game.State().charge);
     game.clock.Run(kOpponentThinkPeriod, {});
   }
-  game.view.whileBoxOpen = {};
-  ASSERT_TRUE(boxSeen);
+  ASSERT_TRUE(game.view.boxOpen);
+  if (!afterIt) run(milliseconds(3000));
+  game.view.CloseBox();
+  game.control.OnResultBoxClosed();
   if (afterIt) run(milliseconds(3000));
 }
 

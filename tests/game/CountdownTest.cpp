@@ -120,8 +120,8 @@ TEST_P(BlastHitTest, HitsEveryoneInTheChargesRowOrColumnWhoIsNotBlinking) {
   const HitCase& c = GetParam();
   StartGame();
   Place(c.white, c.black, {6, 4});
-  control.Field().State().players[Player::White].blink = c.whiteBlink;
-  control.Field().State().players[Player::Black].blink = c.blackBlink;
+  field.State().players[Player::White].blink = c.whiteBlink;
+  field.State().players[Player::Black].blink = c.blackBlink;
   Tick(5);
   EXPECT_EQ(State().players[Player::White].stock, c.whiteHit ? 4 : 5);
   EXPECT_EQ(State().players[Player::Black].stock, c.blackHit ? 4 : 5);
@@ -151,6 +151,7 @@ TEST_F(CountdownTest, ABlastOnBothLastLivesIsADrawForBoth) {
   EXPECT_EQ(view.boxes[0].text, "引き分けです！");
   EXPECT_EQ(settings.whiteWins, 3);
   EXPECT_EQ(settings.blackWins, 8);
+  CloseBox();
   EXPECT_EQ(control.Control(), ControlState::Idle);
 }
 
@@ -220,7 +221,7 @@ TEST_F(CountdownTest, AnIntervalChangedDuringAPauseAppliesAfterResume) {
 
 TEST_F(CountdownTest, ABlinkRunsTenTicksAndEndsVisibleAlsoWhilePaused) {
   StartGame();
-  control.Field().Hit(Player::Black);
+  field.Hit(Player::Black);
   control.OnStartCommand();  // pause: blinking goes on
   std::vector<bool> shown;
   for (int i = 0; i < 12; ++i) {
@@ -236,15 +237,16 @@ TEST_F(CountdownTest, ABlinkRunsTenTicksAndEndsVisibleAlsoWhilePaused) {
 TEST_F(CountdownTest, TimeUpIsADrawThatCountsForNobody) {
   settings.timeLimit = 2;
   StartGame();
-  ControlState stateWhileBoxOpen = ControlState::Running;
-  view.whileBoxOpen = [&] { stateWhileBoxOpen = control.Control(); };
   Tick(2);
+  const ControlState stateWhileBoxOpen = control.Control();
+  CloseBox();
   EXPECT_EQ(view.log,
             (std::vector<std::string>{
                 "title Zelkomi\u3000残り：1秒", "message [ 1] 1", "title Zelkomi\u3000終わり",
                 "Countdown off", "caption スタート(&S&ｽ)", "MusicWatch off", "settings on",
                 "message [タイムアップ] 3", "box 時間切れ！ / 引き分け", "box closed"}));
-  EXPECT_EQ(stateWhileBoxOpen, ControlState::Idle);
+  EXPECT_EQ(stateWhileBoxOpen, ControlState::ResultOnShow);
+  EXPECT_EQ(control.Control(), ControlState::Idle);
   EXPECT_FALSE(control.Playing());
   EXPECT_EQ(settings.whiteWins, 0);
   EXPECT_EQ(settings.blackWins, 0);
@@ -255,13 +257,13 @@ TEST_F(CountdownTest, OneResultPerGameWhateverTicksWhileTheBoxIsOpen) {
   settings.stock = 1;
   StartGame();
   Place({3, 1}, {0, 4}, {3, 4});
-  view.whileBoxOpen = [&] {
+  RunToTheBox([&] { Tick(5); }, [&] {
     const GameState before = State();
     for (int i = 0; i < 20; ++i) {
       control.OnCountdownTick();
       control.OnBlastEndTick();
       control.OnBlinkTick();
-      control.OnKeyDown(kCursorRight);
+      PressKey(kCursorRight);
       control.OnStartCommand();
     }
     EXPECT_EQ(State().timeLeft, before.timeLeft);
@@ -269,8 +271,7 @@ TEST_F(CountdownTest, OneResultPerGameWhateverTicksWhileTheBoxIsOpen) {
     EXPECT_EQ(State().players[Player::Black].stock, before.players[Player::Black].stock);
     EXPECT_EQ(State().charge, (Cell{3, 4}));
     EXPECT_FALSE(view.bars.has_value());  // the blast still ends on time
-  };
-  Tick(5);
+  });
   EXPECT_EQ(view.boxes.size(), 1u);
   EXPECT_EQ(settings.whiteWins, 1);
   EXPECT_EQ(settings.blackWins, 1);

@@ -55,11 +55,12 @@ TEST_F(GameControlTest, StartRunsItsStepsInOrder) {
 
 TEST_F(GameControlTest, StartShowsAPlayerThatABlinkLeftHidden) {
   StartGame();
-  control.Field().Hit(Player::White);
+  field.Hit(Player::White);
   control.OnBlinkTick();
   ASSERT_FALSE(view.visible.at(Player::White));
-  control.Field().State().players[Player::Black].stock = 0;
-  control.OnKeyDown(32);
+  field.State().players[Player::Black].stock = 0;
+  PressKey(32);
+  CloseBox();
   ASSERT_EQ(control.Control(), ControlState::Idle);
 
   control.OnStartCommand();
@@ -70,7 +71,7 @@ TEST_F(GameControlTest, StartShowsAPlayerThatABlinkLeftHidden) {
 
 TEST_F(GameControlTest, PauseAndResumeKeepTheGameAsItWas) {
   StartGame();
-  control.OnKeyDown(kCursorDown);
+  PressKey(kCursorDown);
   Tick(7);
   const GameState before = State();
   view.ClearLog();
@@ -93,7 +94,7 @@ TEST_F(GameControlTest, NoKeyMovesAnythingWhileIdleOrPaused) {
   const std::vector<std::int16_t> keys{kCursorRight, kCursorDown, kKeypad8, kKeypad4, 32};
   view.ClearLog();
   const GameState idle = State();
-  for (const auto key : keys) control.OnKeyDown(key);
+  for (const auto key : keys) PressKey(key);
   EXPECT_EQ(State(), idle);
   EXPECT_TRUE(view.log.empty());
 
@@ -101,7 +102,7 @@ TEST_F(GameControlTest, NoKeyMovesAnythingWhileIdleOrPaused) {
   control.OnStartCommand();
   view.ClearLog();
   const GameState paused = State();
-  for (const auto key : keys) control.OnKeyDown(key);
+  for (const auto key : keys) PressKey(key);
   EXPECT_EQ(State(), paused);
   EXPECT_TRUE(view.log.empty());
 }
@@ -126,7 +127,7 @@ TEST_P(SharedKeyTest, OneKeyDownMovesOnePlayerAtMost) {
   settings.keys[c.blackEntry] = c.code;
   StartGame();
   Place({4, 4}, {8, 4}, {0, 8});
-  control.OnKeyDown(c.code);
+  PressKey(c.code);
   EXPECT_EQ(State().players[Player::White].cell, c.whiteAfter);
   EXPECT_EQ(State().players[Player::Black].cell, c.blackAfter);
 }
@@ -153,7 +154,7 @@ TEST_F(GameControlTest, APlayerCrushedByAKeyStaysInHisCornerOnThatKey) {
   settings.keys[4] = 39;
   StartGame();
   Place({6, 4}, {8, 4}, {7, 4});
-  control.OnKeyDown(39);
+  PressKey(39);
   EXPECT_EQ(State().players[Player::Black].stock, 4);
   EXPECT_EQ(State().players[Player::Black].cell, kHome[Player::Black]);
   EXPECT_EQ(view.facings.at(Player::Black), Facing::Down);
@@ -164,7 +165,7 @@ TEST_F(GameControlTest, APadMoveDoesWhatThePlayersKeyForItDoes) {
   StartGame();
   // Black walks into the charge from the right: the push is the same as with keypad 4.
   Place({0, 0}, {8, 4}, {7, 4});
-  control.OnMove(Player::Black, Facing::Left);
+  control.OnMove(MoveSource::Pad, Player::Black, Facing::Left);
   EXPECT_EQ(State().players[Player::Black].cell, (Cell{7, 4}));
   EXPECT_EQ(State().charge, (Cell{6, 4}));
   EXPECT_EQ(view.facings.at(Player::Black), Facing::Left);
@@ -172,51 +173,106 @@ TEST_F(GameControlTest, APadMoveDoesWhatThePlayersKeyForItDoes) {
 
 TEST_F(GameControlTest, APadMoveEndsTheGameLikeAKey) {
   StartGame();
-  control.Field().State().players[Player::White].stock = 1;
+  field.State().players[Player::White].stock = 1;
   Place({6, 4}, {8, 4}, {7, 4});
-  control.OnMove(Player::Black, Facing::Left);
+  control.OnMove(MoveSource::Pad, Player::Black, Facing::Left);
   ASSERT_EQ(view.boxes.size(), 1u);
   EXPECT_EQ(view.boxes[0].text, "黒の勝ちです！");
+  EXPECT_EQ(control.Control(), ControlState::ResultOnShow);
+  CloseBox();
   EXPECT_EQ(control.Control(), ControlState::Idle);
 }
 
 TEST_F(GameControlTest, NoPadMoveMovesAnythingWhileIdlePausedOrUnderTheResultBox) {
   view.ClearLog();
-  control.OnMove(Player::White, Facing::Down);
+  control.OnMove(MoveSource::Pad, Player::White, Facing::Down);
   EXPECT_TRUE(view.log.empty());
 
   StartGame();
   control.OnStartCommand();
   view.ClearLog();
-  control.OnMove(Player::White, Facing::Down);
+  control.OnMove(MoveSource::Pad, Player::White, Facing::Down);
   EXPECT_TRUE(view.log.empty());
 
   control.OnStartCommand();
-  control.Field().State().players[Player::Black].stock = 0;
-  GameState underTheBox;
-  view.whileBoxOpen = [&] {
-    underTheBox = State();
-    control.OnMove(Player::White, Facing::Down);
-    EXPECT_EQ(State(), underTheBox);
-  };
-  control.OnKeyDown(32);
+  field.State().players[Player::Black].stock = 0;
+  RunToTheBox([&] { PressKey(32); },
+              [&] {
+                const GameState underTheBox = State();
+                view.ClearLog();
+                control.OnMove(MoveSource::Pad, Player::White, Facing::Down);
+                EXPECT_EQ(State(), underTheBox);
+                EXPECT_TRUE(view.log.empty());
+              });
   ASSERT_EQ(view.boxes.size(), 1u);
 }
 
-TEST_F(GameControlTest, EveryChangeOfTheControlStateIsCounted) {
-  const std::uint32_t before = control.ControlChanges();
-  control.OnStartCommand();                                  // start
-  control.OnStartCommand();                                  // pause
-  control.OnStartCommand();                                  // resume
-  control.Field().State().players[Player::Black].stock = 0;  // and the game set
-  control.OnKeyDown(32);
-  EXPECT_EQ(control.ControlChanges(), before + 4);
+// A seat given to one source: the player moves for that source alone, and the other player
+// as before.
+struct SeatCase {
+  const char* name;
+  Seat seat;
+  MoveSource source;
+  bool moves;
+};
+
+class SeatTest : public GameControlFixture, public ::testing::WithParamInterface<SeatCase> {};
+
+TEST_P(SeatTest, OnlyTheSourcesOfTheSeatMoveItsPlayer) {
+  const SeatCase& c = GetParam();
+  control.SetSeat(Player::Black, c.seat);
+  StartGame();
+  Place({4, 4}, {8, 4}, {0, 8});
+  if (c.source == MoveSource::Keyboard) {
+    PressKey(kKeypad4);
+  } else {
+    control.OnMove(c.source, Player::Black, Facing::Left);
+  }
+  EXPECT_EQ(State().players[Player::Black].cell, (c.moves ? Cell{7, 4} : Cell{8, 4})) << c.name;
+  EXPECT_EQ(control.TakesMovesFrom(c.source, Player::Black), c.moves);
+  // White is still played at the keyboard.
+  PressKey(kCursorRight);
+  EXPECT_EQ(State().players[Player::White].cell, (Cell{5, 4}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Seats, SeatTest,
+    ::testing::Values(SeatCase{"LocalTakesTheKeys", Seat::Local, MoveSource::Keyboard, true},
+                      SeatCase{"LocalTakesThePad", Seat::Local, MoveSource::Pad, true},
+                      SeatCase{"LocalMutesTheComputer", Seat::Local, MoveSource::Computer, false},
+                      SeatCase{"ComputerMutesTheKeys", Seat::Computer, MoveSource::Keyboard, false},
+                      SeatCase{"ComputerMutesThePad", Seat::Computer, MoveSource::Pad, false},
+                      SeatCase{"ComputerTakesItsOwn", Seat::Computer, MoveSource::Computer, true},
+                      SeatCase{"ComputerMutesThePeer", Seat::Computer, MoveSource::Network, false},
+                      SeatCase{"NetworkMutesTheKeys", Seat::Network, MoveSource::Keyboard, false},
+                      SeatCase{"NetworkTakesItsOwn", Seat::Network, MoveSource::Network, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameControlTest, AMutedKeyStillRunsTheGameSetCheckAsEveryKeyDoes) {
+  control.SetSeat(Player::Black, Seat::Computer);
+  StartGame();
+  field.State().players[Player::White].stock = 0;
+  PressKey(kKeypad4);
+  ASSERT_EQ(view.boxes.size(), 1u);
+  EXPECT_EQ(view.boxes[0].text, "黒の勝ちです！");
+}
+
+TEST_F(GameControlTest, ASeatStaysAsGivenFromOneGameToTheNext) {
+  control.SetSeat(Player::White, Seat::Network);
+  StartGame();
+  field.State().players[Player::Black].stock = 0;
+  PressKey(32);
+  CloseBox();
+  control.OnStartCommand();
+  EXPECT_EQ(control.SeatOf(Player::White), Seat::Network);
+  EXPECT_EQ(control.SeatOf(Player::Black), Seat::Local);
+  EXPECT_FALSE(control.TakesMovesFrom(MoveSource::Keyboard, Player::White));
 }
 
 TEST_F(GameControlTest, AKeyOfNeitherPlayerStillRunsTheGameSetCheck) {
   StartGame();
-  control.Field().State().players[Player::Black].stock = 0;
-  control.OnKeyDown(32);
+  field.State().players[Player::Black].stock = 0;
+  PressKey(32);
   ASSERT_EQ(view.boxes.size(), 1u);
   EXPECT_EQ(view.boxes[0].text, "白の勝ちです！");
 }
@@ -224,22 +280,22 @@ TEST_F(GameControlTest, AKeyOfNeitherPlayerStillRunsTheGameSetCheck) {
 TEST_F(GameControlTest, ACrushOnTheLastLifeEndsTheGameForTheOtherPlayer) {
   settings.blackWins = 4;
   StartGame();
-  control.Field().State().players[Player::White].stock = 1;
+  field.State().players[Player::White].stock = 1;
   Place({6, 4}, {8, 4}, {7, 4});
   std::int16_t winsWhileBoxOpen = 0;
   ControlState stateWhileBoxOpen = ControlState::Idle;
-  view.whileBoxOpen = [&] {
-    winsWhileBoxOpen = settings.blackWins;
-    stateWhileBoxOpen = control.Control();
-  };
-  control.OnKeyDown(kKeypad4);
+  RunToTheBox([&] { PressKey(kKeypad4); },
+              [&] {
+                winsWhileBoxOpen = settings.blackWins;
+                stateWhileBoxOpen = control.Control();
+              });
 
   EXPECT_EQ(State().players[Player::White].stock, 0);
   ASSERT_EQ(view.boxes.size(), 1u);
   EXPECT_EQ(view.boxes[0].text, "黒の勝ちです！");
   EXPECT_EQ(view.boxes[0].title, "ゲームセット");
   EXPECT_EQ(winsWhileBoxOpen, 5);
-  EXPECT_EQ(stateWhileBoxOpen, ControlState::Running);
+  EXPECT_EQ(stateWhileBoxOpen, ControlState::ResultOnShow);
   EXPECT_EQ(settings.blackWins, 5);
   EXPECT_EQ(settings.whiteWins, 0);
   EXPECT_EQ(control.Control(), ControlState::Idle);
@@ -253,8 +309,9 @@ TEST_F(GameControlTest, ACrushOnTheLastLifeEndsTheGameForTheOtherPlayer) {
 
 TEST_F(GameControlTest, TheGameSetStepsComeAfterTheBoxInOrder) {
   StartGame();
-  control.Field().State().players[Player::Black].stock = 0;
-  control.OnKeyDown(32);
+  field.State().players[Player::Black].stock = 0;
+  PressKey(32);
+  CloseBox();
   const std::vector<std::string> expected{"box 白の勝ちです！ / ゲームセット",
                                           "box closed",
                                           "Countdown off",
@@ -267,9 +324,10 @@ TEST_F(GameControlTest, TheGameSetStepsComeAfterTheBoxInOrder) {
 
 TEST_F(GameControlTest, AfterAGameSetStartBeginsAFreshGameAndTheWinsCarryOn) {
   StartGame();
-  control.Field().State().players[Player::White].stock = 0;
-  control.OnKeyDown(32);
+  field.State().players[Player::White].stock = 0;
+  PressKey(32);
   ASSERT_EQ(settings.blackWins, 1);
+  CloseBox();
   control.OnStartCommand();
   EXPECT_EQ(State().players[Player::White].stock, 5);
   EXPECT_EQ(State().players[Player::Black].stock, 5);
@@ -281,15 +339,15 @@ TEST_F(GameControlTest, AfterAGameSetStartBeginsAFreshGameAndTheWinsCarryOn) {
 TEST_F(GameControlTest, AWinCountAtItsLimitStaysThere) {
   settings.whiteWins = 32767;
   StartGame();
-  control.Field().State().players[Player::Black].stock = 0;
-  control.OnKeyDown(32);
+  field.State().players[Player::Black].stock = 0;
+  PressKey(32);
   EXPECT_EQ(settings.whiteWins, 32767);
 }
 
 TEST_F(GameControlTest, AStockThatPassedZeroStillEndsTheGame) {
   StartGame();
-  control.Field().State().players[Player::White].stock = -1;
-  control.OnKeyDown(32);
+  field.State().players[Player::White].stock = -1;
+  PressKey(32);
   ASSERT_EQ(view.boxes.size(), 1u);
   EXPECT_EQ(view.boxes[0].text, "黒の勝ちです！");
 }
@@ -351,17 +409,20 @@ TEST_F(GameControlTest, TheMusicWatchRestartsNothingWhileAResultBoxIsOpen) {
     SCOPED_TRACE(ending.name);
     settings.timeLimit = ending.timeLimit;
     StartGame();
-    control.Field().State().players[Player::White].stock = ending.whiteStock;
+    field.State().players[Player::White].stock = ending.whiteStock;
     std::vector<std::string> whileOpen;
-    view.whileBoxOpen = [&] {
-      view.musicPlaying = false;
-      view.musicReportsStopped = true;
-      view.ClearLog();
-      for (int i = 0; i < 5; ++i) control.OnMusicWatchTick();
-      whileOpen = view.log;
-    };
-    control.OnKeyDown(32);
-    Tick(1);
+    RunToTheBox(
+        [&] {
+          PressKey(32);
+          Tick(1);
+        },
+        [&] {
+          view.musicPlaying = false;
+          view.musicReportsStopped = true;
+          view.ClearLog();
+          for (int i = 0; i < 5; ++i) control.OnMusicWatchTick();
+          whileOpen = view.log;
+        });
     ASSERT_EQ(view.boxes.size(), 1u);
     EXPECT_TRUE(whileOpen.empty()) << whileOpen.front();
     EXPECT_FALSE(view.musicPlaying);

@@ -69,23 +69,25 @@ void PrintTo(const HeldCase& heldCase, std::ostream* out) { *out << heldCase.nam
 class HeldMovesTest : public GameControlFixture {
  protected:
   HeldMovesTest() {
-    moves.SetTiming(kTiming);
+    moves.SetRepeat(kTiming);
     StartGame();
   }
 
   void Apply(const Input& input) {
     const milliseconds now(input.at);
     switch (input.kind) {
-      case Input::Kind::Press: moves.KeyDown(input.code, 0, false, now); break;
+      case Input::Kind::Press: KeyDown(input.code, 0, false, now); break;
       case Input::Kind::Release: moves.KeyUp(input.code, 0, now); break;
-      case Input::Kind::DesktopRepeat: moves.KeyDown(input.code, 0, true, now); break;
+      case Input::Kind::DesktopRepeat: KeyDown(input.code, 0, true, now); break;
       case Input::Kind::PadDown:
-        moves.PadDown(input.player, input.padControl, input.facing, now);
+        moves.Press(MoveSource::Pad, input.player, input.padControl, input.facing, now);
         break;
-      case Input::Kind::PadUp: moves.PadUp(input.player, input.padControl, now); break;
-      case Input::Kind::PadGone: moves.PadGone(input.player, now); break;
+      case Input::Kind::PadUp:
+        moves.Lift(MoveSource::Pad, input.player, input.padControl, now);
+        break;
+      case Input::Kind::PadGone: moves.LiftAll(MoveSource::Pad, input.player, now); break;
       case Input::Kind::FocusLost: moves.ReleaseAll(); break;
-      case Input::Kind::F2: control.OnStartCommand(); break;
+      case Input::Kind::F2: moves.StartCommand(); break;
     }
     NoteSteps(input.at);
   }
@@ -103,6 +105,11 @@ class HeldMovesTest : public GameControlFixture {
       while (next < inputs.size() && inputs[next].at == now) Apply(inputs[next++]);
       if (tickAt <= now) Tick(now);
     }
+  }
+
+  // A key-down as the window hands it on: resolved once into its move.
+  void KeyDown(std::int16_t code, int physicalKey, bool desktopRepeat, milliseconds now) {
+    moves.KeyDown(MoveOfKey(settings.keys, code), code, physicalKey, desktopRepeat, now);
   }
 
   void Tick(int now) {
@@ -125,7 +132,7 @@ class HeldMovesTest : public GameControlFixture {
     }
   }
 
-  HeldMoves moves{control, settings.keys};
+  HeldMoves moves{control};
   std::size_t seen = 0;
   std::vector<std::string> steps;
 };
@@ -234,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(, HeldMovesTableTest, ::testing::ValuesIn(kCases),
 
 TEST_F(HeldMovesTest, NothingRepeatsWhileNothingIsHeld) {
   EXPECT_FALSE(moves.NextStep());
-  moves.KeyDown(kCursorRight, 0, false, milliseconds(0));
+  KeyDown(kCursorRight, 0, false, milliseconds(0));
   EXPECT_EQ(moves.NextStep(), milliseconds(300));
   moves.KeyUp(kCursorRight, 0, milliseconds(10));
   EXPECT_FALSE(moves.NextStep());
@@ -242,14 +249,14 @@ TEST_F(HeldMovesTest, NothingRepeatsWhileNothingIsHeld) {
 
 TEST_F(HeldMovesTest, TheReleaseIsFoundByThePlaceOnTheKeyboardWhateverItsCode) {
   // Keypad 8 held while NumLock or a shift changes what the key reads as.
-  moves.KeyDown(kKeypad8, 80, false, milliseconds(0));
+  KeyDown(kKeypad8, 80, false, milliseconds(0));
   moves.KeyUp(kCursorUp, 80, milliseconds(100));
   EXPECT_FALSE(moves.NextStep());
 }
 
 TEST_F(HeldMovesTest, ACodeOfNoKeyMovesNobodyAgain) {
   settings.keys[0] = 0;  // White's up: a key without a code
-  moves.KeyDown(0, 0, false, milliseconds(0));
+  KeyDown(0, 0, false, milliseconds(0));
   EXPECT_FALSE(moves.NextStep());
 }
 
@@ -267,7 +274,7 @@ TEST_F(HeldMovesTest, ACodeInBothPlayersKeysRepeatsAsWhites) {
 }
 
 TEST_F(HeldMovesTest, WithTheDesktopsRepeatOffAHeldKeyStepsOnce) {
-  moves.SetTiming({milliseconds(300), milliseconds(100), false});
+  moves.SetRepeat({milliseconds(300), milliseconds(100), false});
   Play({Press(0, kCursorRight), Release(1500, kCursorRight)}, 2000);
   EXPECT_EQ(steps, std::vector<std::string>{"0 White right"});
 }
@@ -285,13 +292,13 @@ TEST_F(HeldMovesTest, ALateTickMakesNoBurstOfSteps) {
 TEST_F(HeldMovesTest, AResultBoxStopsEveryRepeat) {
   Apply(Press(0, kCursorRight));
   Apply(Press(0, kKeypad4));
+  field.State().players[Player::Black].stock = 0;
   // Beneath the box the window's timers run on: the repeats must not.
-  view.whileBoxOpen = [this] {
-    EXPECT_FALSE(moves.NextStep());
-    Tick(400);
-  };
-  control.Field().State().players[Player::Black].stock = 0;
-  Apply(Press(100, 32));  // the game-set check ends the game
+  RunToTheBox([this] { Apply(Press(100, 32)); },  // the game-set check ends the game
+              [this] {
+                EXPECT_FALSE(moves.NextStep());
+                Tick(400);
+              });
   ASSERT_EQ(view.boxes.size(), 1u);
   Tick(500);
   EXPECT_FALSE(moves.NextStep());
@@ -300,11 +307,37 @@ TEST_F(HeldMovesTest, AResultBoxStopsEveryRepeat) {
 
 TEST_F(HeldMovesTest, TheEndOfAGameStopsEveryRepeat) {
   Apply(Press(0, kCursorRight));
-  control.Field().State().timeLeft = 1;
+  field.State().timeLeft = 1;
   control.OnCountdownTick();  // time is up
   Tick(300);
   EXPECT_FALSE(moves.NextStep());
   EXPECT_EQ(steps, std::vector<std::string>{"0 White right"});
+}
+
+TEST_F(HeldMovesTest, AHoldingSourceOfItsOwnRepeatsLikeAKey) {
+  control.SetSeat(Player::Black, Seat::Network);
+  Play({PadDown(0, Player::Black, kStick, Facing::Up)}, 0);
+  moves.Press(MoveSource::Network, Player::Black, 1, Facing::Left, milliseconds(100));
+  NoteSteps(100);
+  Play({}, 420);
+  moves.Lift(MoveSource::Network, Player::Black, 1, milliseconds(420));
+  NoteSteps(420);
+  EXPECT_FALSE(moves.NextStep());
+  // Black's pad moves nobody once his seat is the network's, and is not held.
+  EXPECT_EQ(steps, (std::vector<std::string>{"100 Black left", "400 Black left"}));
+}
+
+TEST_F(HeldMovesTest, GivingTheSeatAwayStopsTheRepeatsOfTheSourcesItMutes) {
+  Apply(Press(0, kKeypad4));
+  Apply(PadDown(0, Player::White, kStick, Facing::Right));
+  Play({}, 350);
+  control.SetSeat(Player::Black, Seat::Computer);
+  Play({}, 1000);
+  EXPECT_EQ(steps, (std::vector<std::string>{"0 Black left", "0 White right", "300 White right",
+                                             "300 Black left", "400 White right",
+                                             "500 White right", "600 White right",
+                                             "700 White right", "800 White right",
+                                             "900 White right", "1000 White right"}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/Field.h"
+#include "game/KeyMoves.h"
 #include "game/Playfield.h"
 #include "settings/SettingsRecord.h"
 #include "tests/support/RecordingView.h"
@@ -49,13 +50,20 @@ class PlayfieldFixture {
     view.ClearLog();
   }
 
+  // A key-down of the mover's, as the window resolves it: a key of the other player's, or of
+  // nobody's, moves nothing.
+  void Press(Player mover, std::int16_t key) {
+    const std::optional<Move> move = MoveOfKey(keys, key);
+    if (move && move->player == mover) field.Step(mover, move->facing);
+  }
+
   Cell White() const { return field.State().players[Player::White].cell; }
   Cell Black() const { return field.State().players[Player::Black].cell; }
   Cell Charge() const { return field.State().charge; }
 
   settings::KeyTable keys = settings::kDefaultKeys;
   testsupport::RecordingView view;
-  Playfield field{view, keys};
+  Playfield field{view};
 };
 
 }  // namespace zelkomi::game::testing

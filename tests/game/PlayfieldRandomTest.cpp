@@ -49,7 +49,7 @@ TEST_P(PlayfieldRandomTest, LongRandomPlayKeepsEveryRule) {
       const std::int16_t code = kCodes[std::uniform_int_distribution<std::size_t>(0, 10)(random)];
       const Player moving = choice % 2 == 0 ? Player::White : Player::Black;
       step << "Move " << (moving == Player::White ? "White " : "Black ") << code;
-      field.Move(moving, code);
+      Press(moving, code);
       const Cell moverBefore = before.players[moving].cell;
       const Cell otherBefore = before.players[Opponent(moving)].cell;
       const Cell mover = field.State().players[moving].cell;

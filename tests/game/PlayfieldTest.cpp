@@ -67,7 +67,7 @@ class MoveTest : public PlayfieldFixture, public ::testing::TestWithParam<MoveCa
 TEST_P(MoveTest, EndsWhereThePlayerWouldExpect) {
   const MoveCase& c = GetParam();
   Arrange(c.white, c.black, c.charge, c.whiteBlink, c.blackBlink);
-  field.Move(c.mover, c.key);
+  Press(c.mover, c.key);
   EXPECT_EQ(White(), c.expectWhite);
   EXPECT_EQ(Black(), c.expectBlack);
   EXPECT_EQ(Charge(), c.expectCharge);
@@ -151,15 +151,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PlayfieldTest, ACrushedPlayerBlinksAndFacesDownInHisCorner) {
   Arrange({4, 4}, {6, 4}, {5, 4});
   view.facings[Player::Black] = Facing::Left;
-  field.Move(Player::White, kCursorRight);
+  Press(Player::White, kCursorRight);
   EXPECT_EQ(field.State().players[Player::Black].blink, 10);
   EXPECT_EQ(view.facings.at(Player::Black), Facing::Down);
 }
 
 TEST_F(PlayfieldTest, ABlinkingPlayerShieldsTheChargeFromTheNextPush) {
   Arrange({4, 4}, {6, 4}, {5, 4}, 0, 4);
-  field.Move(Player::White, kCursorRight);
-  field.Move(Player::White, kCursorRight);
+  Press(Player::White, kCursorRight);
+  Press(Player::White, kCursorRight);
   EXPECT_EQ(White(), (Cell{5, 4}));
   EXPECT_EQ(Charge(), (Cell{6, 4}));
   EXPECT_EQ(field.State().players[Player::Black].stock, 3);
@@ -168,26 +168,26 @@ TEST_F(PlayfieldTest, ABlinkingPlayerShieldsTheChargeFromTheNextPush) {
 TEST_F(PlayfieldTest, OtherCodesChangeNothingAtAll) {
   for (const std::int16_t key : {kKeypad8, kF2, std::int16_t{32}, std::int16_t{0}}) {
     Arrange({4, 4}, {7, 7}, {5, 4});
-    field.Move(Player::White, key);
+    Press(Player::White, key);
     EXPECT_TRUE(view.log.empty()) << "White, key " << key;
   }
   for (const std::int16_t key : {kCursorUp, kF2, std::int16_t{13}}) {
     Arrange({4, 4}, {7, 7}, {7, 6});
-    field.Move(Player::Black, key);
+    Press(Player::Black, key);
     EXPECT_TRUE(view.log.empty()) << "Black, key " << key;
   }
 }
 
 TEST_F(PlayfieldTest, AMovePlacesTheChargeThenMovesThenTurnsThePlayer) {
   Arrange({4, 4}, {12, 8}, {5, 4});
-  field.Move(Player::White, kCursorRight);
+  Press(Player::White, kCursorRight);
   EXPECT_EQ(view.log, (std::vector<std::string>{"move Charge 2880,1920", "move White 2400,1920",
                                                 "face White 2"}));
 }
 
 TEST_F(PlayfieldTest, ABlockedPlayerOnlyTurns) {
   Arrange({5, 4}, {6, 4}, {0, 8});
-  field.Move(Player::White, kCursorRight);
+  Press(Player::White, kCursorRight);
   EXPECT_EQ(view.log, (std::vector<std::string>{"face White 2"}));
 }
 
@@ -237,7 +237,7 @@ TEST_F(PlayfieldTest, AHitPlayerMayShareHisCornerWithTheOther) {
   Arrange({5, 5}, {0, 0}, {6, 4});
   field.Hit(Player::White);
   EXPECT_EQ(White(), Black());
-  field.Move(Player::White, kCursorRight);
+  Press(Player::White, kCursorRight);
   EXPECT_EQ(White(), (Cell{1, 0}));
 }
 
@@ -254,13 +254,13 @@ TEST_F(PlayfieldTest, TheMovesFollowAChangedKeyTable) {
   keys[0] = 87;  // White up: W
   keys[5] = 74;  // Black left: J
   Arrange({4, 4}, {8, 8}, {0, 8});
-  field.Move(Player::White, kCursorUp);
+  Press(Player::White, kCursorUp);
   EXPECT_EQ(White(), (Cell{4, 4}));
-  field.Move(Player::White, 87);
+  Press(Player::White, 87);
   EXPECT_EQ(White(), (Cell{4, 3}));
-  field.Move(Player::Black, 74);
+  Press(Player::Black, 74);
   EXPECT_EQ(Black(), (Cell{7, 8}));
-  field.Move(Player::Black, 87);
+  Press(Player::Black, 87);
   EXPECT_EQ(Black(), (Cell{7, 8}));
 }
 
@@ -268,7 +268,7 @@ TEST_F(PlayfieldTest, ACodeGivenToTwoDirectionsMovesTheFirstInTableOrder) {
   keys[2] = 65;  // White right and down: A
   keys[3] = 65;
   Arrange({4, 4}, {8, 8}, {0, 8});
-  field.Move(Player::White, 65);
+  Press(Player::White, 65);
   EXPECT_EQ(White(), (Cell{5, 4}));
   EXPECT_EQ(view.facings.at(Player::White), Facing::Right);
 }
@@ -277,21 +277,33 @@ TEST_F(PlayfieldTest, ACodeOfZeroMovesNobodyWhoseEntryHoldsIt) {
   keys[0] = 0;  // White up, from a file written elsewhere
   keys[7] = 0;  // Black down
   Arrange({4, 4}, {8, 4}, {0, 8});
-  field.Move(Player::White, 0);
-  field.Move(Player::Black, 0);
+  Press(Player::White, 0);
+  Press(Player::Black, 0);
   EXPECT_EQ(White(), (Cell{4, 4}));
   EXPECT_EQ(Black(), (Cell{8, 4}));
   EXPECT_TRUE(view.log.empty());
-  EXPECT_EQ(field.PlayerOfKey(0), std::nullopt);
+  EXPECT_EQ(MoveOfKey(keys, 0), std::nullopt);
 }
 
 TEST_F(PlayfieldTest, AKeyBelongsToTheFirstEntryInTableOrder) {
   keys[6] = kCursorUp;  // also Black right
   keys[3] = kKeypad2;   // also White down
-  EXPECT_EQ(field.PlayerOfKey(kCursorUp), Player::White);
-  EXPECT_EQ(field.PlayerOfKey(kKeypad2), Player::White);
-  EXPECT_EQ(field.PlayerOfKey(kKeypad8), Player::Black);
-  EXPECT_EQ(field.PlayerOfKey(32), std::nullopt);
+  EXPECT_EQ(MoveOfKey(keys, kCursorUp), (Move{Player::White, Facing::Up}));
+  EXPECT_EQ(MoveOfKey(keys, kKeypad2), (Move{Player::White, Facing::Down}));
+  EXPECT_EQ(MoveOfKey(keys, kKeypad8), (Move{Player::Black, Facing::Up}));
+  EXPECT_EQ(MoveOfKey(keys, kKeypad6), std::nullopt);  // its entry now holds the cursor's up
+  EXPECT_EQ(MoveOfKey(keys, 32), std::nullopt);
+}
+
+TEST_F(PlayfieldTest, EachEntryOfTheTableIsItsPlayersMoveInFacingOrder) {
+  std::vector<Move> moves;
+  for (const std::int16_t key : keys) moves.push_back(*MoveOfKey(keys, key));
+  const std::vector<Move> expected{
+      {Player::White, Facing::Up}, {Player::White, Facing::Left},
+      {Player::White, Facing::Right}, {Player::White, Facing::Down},
+      {Player::Black, Facing::Up}, {Player::Black, Facing::Left},
+      {Player::Black, Facing::Right}, {Player::Black, Facing::Down}};
+  EXPECT_EQ(moves, expected);
 }
 
 }  // namespace

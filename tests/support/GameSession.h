@@ -8,6 +8,8 @@
 
 #include "game/Field.h"
 #include "game/GameControl.h"
+#include "game/KeyMoves.h"
+#include "game/Playfield.h"
 #include "game/Texts.h"
 #include "settings/SettingsRecord.h"
 #include "tests/support/RecordingView.h"
@@ -33,13 +35,12 @@ class GameSession {
   explicit GameSession(const settings::SettingsRecord& record)
       : record_(record), initial_(record), lastWins_{record.whiteWins, record.blackWins} {
     control_.OnLoad();
-    view_.whileBoxOpen = [this] { OnBoxOpen(); };
   }
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
 
-  // The window's timers and keys go on beneath a modal box: this runs while a result box is
-  // open, and may hand the game events of its own.
+  // The window's timers and keys go on beneath a modal box: this runs once a result box has
+  // opened, and may hand the game events of its own; then the box's OK closes it.
   std::function<void()> whileBoxOpen;
 
   // A game started and not yet ended: running or paused.
@@ -56,9 +57,9 @@ class GameSession {
   void Deliver(Event event, std::int16_t keyCode = 0) {
     ++events_;
     switch (event) {
-      case Event::Key: control_.OnKeyDown(keyCode); break;
+      case Event::Key: control_.OnKeyDown(game::MoveOfKey(record_.keys, keyCode)); break;
       case Event::StartCommand:
-        if (!gameOn_ && boxDepth_ == 0) {
+        if (!gameOn_ && !view_.boxOpen) {
           StartGame();
           return;
         }
@@ -68,11 +69,12 @@ class GameSession {
         if (!view_.TimerOn(game::Timer::Countdown)) return;
         if (gameOn_ && control_.Playing()) ++countdownTicks_;
         control_.OnCountdownTick();
+        AfterEvent();
         if (gameOn_ && countdownTicks_ >= timeLimit_) {
           Problem("still no end after " + std::to_string(countdownTicks_) +
                   " countdown ticks, with a time limit of " + std::to_string(timeLimit_));
         }
-        break;
+        return;
       case Event::BlinkTick: control_.OnBlinkTick(); break;
       case Event::BlastEndTick:
         if (!view_.TimerOn(game::Timer::BlastEnd)) return;
@@ -85,7 +87,7 @@ class GameSession {
         control_.OnMusicWatchTick();
         break;
     }
-    CheckAfterEvent();
+    AfterEvent();
   }
 
   // The Start command while no game runs: both stocks full, the countdown from the time limit.
@@ -146,6 +148,14 @@ class GameSession {
     return std::nullopt;
   }
 
+  void AfterEvent() {
+    if (view_.boxes.size() > boxesSeen_) {
+      boxesSeen_ = view_.boxes.size();
+      OnBoxOpen();
+    }
+    CheckAfterEvent();
+  }
+
   // The box of a game's end is open: the game is over now, and its result already counted.
   void OnBoxOpen() {
     const RecordingView::Box& box = view_.boxes.back();
@@ -159,9 +169,13 @@ class GameSession {
       CheckWinsFor(*ending);
     }
     gameOn_ = false;
+    // A box opened beneath a box is a fault of its own, seen above; the first one closes both.
+    if (boxDepth_ > 0) return;
     ++boxDepth_;
     if (whileBoxOpen) whileBoxOpen();
     --boxDepth_;
+    view_.CloseBox();
+    control_.OnResultBoxClosed();
   }
 
   void CheckWinsFor(Ending ending) {
@@ -192,7 +206,10 @@ class GameSession {
                                   state.players[game::Player::Black].cell, state.charge}) {
       if (!game::IsInsideField(cell.x, cell.y)) Problem("a piece off the field");
     }
-    // Beneath an open box the game still looks as it did; only once it has closed must it be idle.
+    // Beneath an open box the game shows its result; once the box has closed it is idle.
+    if (view_.boxOpen && control_.Control() != game::ControlState::ResultOnShow) {
+      Problem("a result box open while the game is not showing its result");
+    }
     if (boxDepth_ == 0 && !gameOn_ && control_.Control() != game::ControlState::Idle) {
       Problem("the game goes on after its end");
     }
@@ -206,10 +223,12 @@ class GameSession {
   settings::SettingsRecord record_;
   const settings::SettingsRecord initial_;
   RecordingView view_;
-  game::GameControl control_{view_, record_};
+  game::Playfield field_{view_};
+  game::GameControl control_{view_, record_, field_};
 
   bool gameOn_ = false;
   int boxDepth_ = 0;
+  std::size_t boxesSeen_ = 0;
   int games_ = 0;
   long events_ = 0;
   int countdownTicks_ = 0;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -66,11 +65,10 @@ class RecordingView : public game::GameView {
     messageSeconds = seconds;
     Log("message [" + text + "] " + std::to_string(seconds));
   }
-  void ShowExclamationBox(const std::string& text, const std::string& boxTitle) override {
+  void ShowResultBox(const std::string& text, const std::string& boxTitle) override {
     boxes.push_back({text, boxTitle});
+    boxOpen = true;
     Log("box " + text + " / " + boxTitle);
-    if (whileBoxOpen) whileBoxOpen();
-    Log("box closed");
   }
   void SetTimerEnabled(game::Timer timer, bool enabled) override {
     timers[timer] = enabled;
@@ -91,6 +89,11 @@ class RecordingView : public game::GameView {
     return found != timers.end() && found->second;
   }
   Position At(game::Picture picture) const { return positions.at(picture); }
+  // The player presses the open box's OK: the caller then tells the game, as the window does.
+  void CloseBox() {
+    boxOpen = false;
+    Log("box closed");
+  }
   void ClearLog() { log.clear(); }
 
   std::map<game::Picture, Position> positions;
@@ -104,11 +107,10 @@ class RecordingView : public game::GameView {
   std::string message;
   std::int16_t messageSeconds = -1;
   std::vector<Box> boxes;
+  bool boxOpen = false;
   std::map<game::Timer, bool> timers;
   bool musicPlaying = false;
   bool musicReportsStopped = false;
-  // Runs while a box is open, as the window's timers and events would beneath a modal box.
-  std::function<void()> whileBoxOpen;
   std::vector<std::string> log;
 
  private:

@@ -55,7 +55,7 @@ TEST_F(KeyDialogTest, OpensOnWhiteUpWithItsCodeAndTheFocusOnTheList) {
   }
   EXPECT_FALSE(Combo().isEditable());
   EXPECT_EQ(Combo().currentIndex(), 0);
-  EXPECT_EQ(dialog_->LabelText(), QStringLiteral("KeyCode:38"));
+  EXPECT_EQ(Box().accessibleName(), QStringLiteral("KeyCode:38"));
   EXPECT_EQ(BoxLabel().text(), QStringLiteral("KeyCode:38"));
   EXPECT_EQ(QApplication::focusWidget(), &Combo());
   EXPECT_EQ(dialog_->windowTitle(), QStringLiteral("ｷｰｶｽﾀﾏｲｽﾞ"));
@@ -66,22 +66,22 @@ TEST_F(KeyDialogTest, ChoosingAnActionShowsItsCodeAndChangesNoKey) {
   const int codes[] = {38, 37, 39, 40, 104, 100, 102, 98};
   for (int index : {7, 3, 4, 0, 6, 1, 5, 2}) {
     Combo().setCurrentIndex(index);
-    EXPECT_EQ(dialog_->LabelText(), QStringLiteral("KeyCode:") + QString::number(codes[index]));
+    EXPECT_EQ(Box().accessibleName(), QStringLiteral("KeyCode:") + QString::number(codes[index]));
   }
   // Chosen with the keyboard: the list moves one item down.
   QTest::keyClick(&Combo(), Qt::Key_Down);
   EXPECT_EQ(Combo().currentIndex(), 3);
-  EXPECT_EQ(dialog_->LabelText(), QStringLiteral("KeyCode:40"));
+  EXPECT_EQ(Box().accessibleName(), QStringLiteral("KeyCode:40"));
   Combo().setCurrentIndex(7);
   EXPECT_EQ(Combo().currentText(), QStringLiteral("黒　下"));
-  EXPECT_EQ(dialog_->LabelText(), QStringLiteral("KeyCode:98"));
+  EXPECT_EQ(Box().accessibleName(), QStringLiteral("KeyCode:98"));
   EXPECT_EQ(settings_, settings::kDefaultSettings);
 }
 
 TEST_F(KeyDialogTest, TheBoxAsksForAKeyWhileItHasTheFocus) {
   ClickBox();
   EXPECT_EQ(QApplication::focusWidget(), &Box());
-  EXPECT_EQ(dialog_->LabelText(), QStringLiteral("KeyCode:38\n\rキーを押してください"));
+  EXPECT_EQ(Box().accessibleName(), QStringLiteral("KeyCode:38\n\rキーを押してください"));
   // Shown on two lines: the code, then the prompt below it.
   EXPECT_EQ(BoxLabel().text(), QStringLiteral("KeyCode:38\nキーを押してください"));
   EXPECT_EQ(BoxLabel().geometry(), QRect(0, 0, 177, 33));
@@ -89,7 +89,7 @@ TEST_F(KeyDialogTest, TheBoxAsksForAKeyWhileItHasTheFocus) {
   // Leaving without a key: back to the code alone, nothing stored.
   QTest::keyClick(&Box(), Qt::Key_Tab);
   EXPECT_EQ(QApplication::focusWidget(), &Combo());
-  EXPECT_EQ(dialog_->LabelText(), QStringLiteral("KeyCode:38"));
+  EXPECT_EQ(Box().accessibleName(), QStringLiteral("KeyCode:38"));
   EXPECT_EQ(settings_, settings::kDefaultSettings);
 }
 
@@ -106,7 +106,7 @@ TEST_F(KeyDialogTest, AKeyPressedInTheBoxIsStoredAndTheFocusGoesBackToTheList) {
   SettingsRecord expected = settings::kDefaultSettings;
   expected.keys[0] = 65;
   EXPECT_EQ(settings_, expected);
-  EXPECT_EQ(dialog_->LabelText(), QStringLiteral("KeyCode:65"));
+  EXPECT_EQ(Box().accessibleName(), QStringLiteral("KeyCode:65"));
   EXPECT_FALSE(BoxLabel().text().contains(kPrompt));
   EXPECT_EQ(QApplication::focusWidget(), &Combo());
 }
@@ -149,7 +149,7 @@ TEST_F(KeyDialogTest, EnterEscapeAndLoneModifiersAreKeysLikeAnyOther) {
     ClickBox();
     QTest::keyClick(&Box(), p.key, p.modifiers);
     EXPECT_EQ(settings_.keys[static_cast<std::size_t>(index)], p.code);
-    EXPECT_EQ(dialog_->LabelText(), QStringLiteral("KeyCode:") + QString::number(p.code));
+    EXPECT_EQ(Box().accessibleName(), QStringLiteral("KeyCode:") + QString::number(p.code));
     EXPECT_TRUE(dialog_->isVisible());
     index = (index + 1) % 8;
   }
@@ -172,7 +172,7 @@ TEST_F(KeyDialogTest, AKeyWithoutACodeIsNotStoredAndTheBoxKeepsWaiting) {
   QTest::keyClick(&Box(), Qt::Key_VolumeUp);
   EXPECT_EQ(settings_, settings::kDefaultSettings);
   EXPECT_EQ(QApplication::focusWidget(), &Box());
-  EXPECT_EQ(dialog_->LabelText(), QStringLiteral("KeyCode:39\n\rキーを押してください"));
+  EXPECT_EQ(Box().accessibleName(), QStringLiteral("KeyCode:39\n\rキーを押してください"));
 }
 
 TEST_F(KeyDialogTest, TheStartKeyIsNotStoredAndTheBoxKeepsWaiting) {
@@ -182,7 +182,7 @@ TEST_F(KeyDialogTest, TheStartKeyIsNotStoredAndTheBoxKeepsWaiting) {
   QTest::keyClick(&Box(), Qt::Key_F2);
   EXPECT_EQ(settings_, settings::kDefaultSettings);
   EXPECT_EQ(QApplication::focusWidget(), &Box());
-  EXPECT_EQ(dialog_->LabelText(), QStringLiteral("KeyCode:104\n\rキーを押してください"));
+  EXPECT_EQ(Box().accessibleName(), QStringLiteral("KeyCode:104\n\rキーを押してください"));
   // The next key is taken as usual.
   QTest::keyClick(&Box(), Qt::Key_F3);
   EXPECT_EQ(settings_.keys[4], 114);

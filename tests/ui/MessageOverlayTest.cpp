@@ -4,8 +4,10 @@
 #include <QFontInfo>
 #include <QTimer>
 
+#include "tests/ui/UiTestSupport.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/MessageOverlay.h"
+#include "ui/ObjectNames.h"
 
 namespace zelkomi::ui::testing {
 namespace {
@@ -25,7 +27,9 @@ class MessageOverlayTest : public WindowFixture {
  protected:
   // The charge's spark is red too: it stays out of these pictures.
   void SetUp() override { window_->Field().SetPictureVisible(game::Picture::Charge, false); }
-  const MessageOverlay& Overlay() const { return window_->Overlay(); }
+  QTimer& TimerMsg() const { return ChildOf<QTimer>(*window_, kMessageTimerName); }
+  // TimerMsg's interval in milliseconds; 0 while it is idle.
+  int IntervalMs() const { return TimerMsg().isActive() ? TimerMsg().interval() : 0; }
   bool Shown() const { return window_->Field().IsOverlayShown(); }
   QString Text() const { return window_->Field().OverlayText(); }
   QRect RedAreaOf(const std::string& text) {
@@ -36,8 +40,8 @@ class MessageOverlayTest : public WindowFixture {
 
 TEST_F(MessageOverlayTest, HiddenAndIdleAtStart) {
   EXPECT_FALSE(Shown());
-  EXPECT_EQ(Overlay().IntervalMs(), 0);
-  EXPECT_FALSE(Overlay().TimerMsg().isActive());
+  EXPECT_EQ(IntervalMs(), 0);
+  EXPECT_FALSE(TimerMsg().isActive());
   EXPECT_TRUE(RedArea(GrabField()).isNull());
 }
 
@@ -69,10 +73,10 @@ TEST_F(MessageOverlayTest, ShowSetsTheTextAtOnceAndCountsItsTime) {
   window_->ShowMessage("スタート", 3);
   EXPECT_TRUE(Shown());
   EXPECT_EQ(Text(), QStringLiteral("スタート"));
-  EXPECT_EQ(Overlay().IntervalMs(), 3000);
-  window_->Overlay().OnTimerMsgTick();
+  EXPECT_EQ(IntervalMs(), 3000);
+  Fire(TimerMsg());
   EXPECT_FALSE(Shown());
-  EXPECT_EQ(Overlay().IntervalMs(), 0);
+  EXPECT_EQ(IntervalMs(), 0);
   EXPECT_TRUE(RedArea(GrabField()).isNull());
 }
 
@@ -81,13 +85,13 @@ TEST_F(MessageOverlayTest, SecondMessageReplacesTheFirstAndItsTime) {
   QElapsedTimer sinceSecond;
   sinceSecond.start();
   window_->ShowMessage("タイムアップ", 3);
-  const int remaining = Overlay().TimerMsg().remainingTime();
+  const int remaining = TimerMsg().remainingTime();
   EXPECT_EQ(Text(), QStringLiteral("タイムアップ"));
   // The count starts afresh with the second message: the first one's second is gone. Three
   // seconds less only the time since then, however long a busy machine kept the test waiting.
-  EXPECT_EQ(Overlay().IntervalMs(), 3000);
+  EXPECT_EQ(IntervalMs(), 3000);
   EXPECT_GE(remaining, 3000 - sinceSecond.elapsed() - 1);
-  window_->Overlay().OnTimerMsgTick();
+  Fire(TimerMsg());
   EXPECT_FALSE(Shown());
 }
 
@@ -96,13 +100,13 @@ TEST_F(MessageOverlayTest, ZeroSecondsCancelsThePendingHide) {
   window_->ShowMessage("ポーズ", 0);
   EXPECT_TRUE(Shown());
   EXPECT_EQ(Text(), QStringLiteral("ポーズ"));
-  EXPECT_EQ(Overlay().IntervalMs(), 0);
-  EXPECT_FALSE(Overlay().TimerMsg().isActive());
+  EXPECT_EQ(IntervalMs(), 0);
+  EXPECT_FALSE(TimerMsg().isActive());
   // It stays until a later message's own time is over.
   window_->ShowMessage("再開", 3);
-  EXPECT_EQ(Overlay().IntervalMs(), 3000);
+  EXPECT_EQ(IntervalMs(), 3000);
   EXPECT_TRUE(Shown());
-  window_->Overlay().OnTimerMsgTick();
+  Fire(TimerMsg());
   EXPECT_FALSE(Shown());
 }
 

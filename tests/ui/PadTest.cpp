@@ -120,18 +120,28 @@ TEST_F(PadTest, NoPadMovesAPlayerWhileTheWindowIsNotActive) {
 TEST_F(PadTest, AAnswersTheResultBoxLikeEnter) {
   settings_.stock = 1;
   Tap(*white_, SDL_CONTROLLER_BUTTON_START);
-  // Black on his last life one cell to the right of the charge; White pushes it onto him.
-  window_->Control().Field().State().players[game::Player::White].cell = {4, 8};
-  window_->Control().Field().State().charge = {5, 8};
-  window_->Control().Field().State().players[game::Player::Black].cell = {6, 8};
-  bool boxWasOpen = false;
+  // White walks to the left of the charge, Black on his last life to the right of it.
+  game::GameControl& control = window_->Control();
+  using game::Facing;
+  using game::MoveSource;
+  using game::Player;
+  for (int step = 0; step < 4; ++step) control.OnMove(MoveSource::Pad, Player::White, Facing::Down);
+  for (int step = 0; step < 5; ++step) control.OnMove(MoveSource::Pad, Player::White, Facing::Right);
+  for (int step = 0; step < 4; ++step) control.OnMove(MoveSource::Pad, Player::Black, Facing::Up);
+  for (int step = 0; step < 5; ++step) control.OnMove(MoveSource::Pad, Player::Black, Facing::Left);
+  ASSERT_EQ(White(), (game::Cell{5, 4}));
+  ASSERT_EQ(Black(), (game::Cell{7, 4}));
+  bool answered = false;
   WhenModalOpens<QMessageBox>([&](QMessageBox&) {
-    boxWasOpen = true;
     Tap(*black_, SDL_CONTROLLER_BUTTON_A);
+    answered = true;
   });
+  // White pushes the charge onto Black.
   Tap(*white_, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-  EXPECT_TRUE(boxWasOpen);
-  EXPECT_EQ(window_->Control().Control(), game::ControlState::Idle);
+  EXPECT_EQ(control.Control(), game::ControlState::ResultOnShow);
+  ASSERT_TRUE(ProcessEventsUntil([&] { return answered; }));
+  EXPECT_TRUE(ProcessEventsUntil([&] { return QApplication::activeModalWidget() == nullptr; }));
+  EXPECT_EQ(control.Control(), game::ControlState::Idle);
   EXPECT_EQ(settings_.whiteWins, 1);
 }
 

@@ -4,7 +4,7 @@
 #include <QTimer>
 
 #include "tests/ui/WindowFixture.h"
-#include "ui/MessageOverlay.h"
+#include "ui/ObjectNames.h"
 
 namespace zelkomi::ui::testing {
 namespace {
@@ -33,7 +33,11 @@ INSTANTIATE_TEST_SUITE_P(Timers, TimerStartTest,
 
 class TimerTest : public WindowFixture {};
 
-TEST_F(TimerTest, TimerMsgIsIdleAtStart) { EXPECT_EQ(window_->Overlay().IntervalMs(), 0); }
+TEST_F(TimerTest, TimerMsgIsIdleAtStart) {
+  const auto* timer = window_->findChild<QTimer*>(QString::fromLatin1(kMessageTimerName));
+  ASSERT_NE(timer, nullptr);
+  EXPECT_FALSE(timer->isActive());
+}
 
 struct SwitchCase {
   game::Timer timer;

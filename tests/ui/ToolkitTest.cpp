@@ -7,9 +7,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QRawFont>
 #include <QTimer>
 
+#include "tests/ui/UiTestSupport.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/SettingsDialog.h"
 #include "ui/ToolkitTranslation.h"
@@ -19,31 +21,29 @@ namespace {
 
 class ExclamationBoxTest : public WindowFixture {};
 
-TEST_F(ExclamationBoxTest, ModalWarningBoxWithOneOkButtonReturnsWhenClosed) {
+// The box opens and the handler that ended the game returns at once; the box's OK then tells
+// the game, which goes on from there.
+TEST_F(ExclamationBoxTest, AModalWarningWithOneOkWhoseClosingReachesTheGame) {
+  settings_.timeLimit = 1;
   window_->show();
-  struct Seen {
-    bool found = false;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QMessageBox::StandardButtons buttons;
-    QString title, text;
-    bool modal = false;
-  } seen;
-  // Runs inside the box's own event loop, once the box is up.
-  QTimer::singleShot(0, [&seen] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr) return;
-    seen = {true,        box->icon(),   box->standardButtons(), box->windowTitle(),
-            box->text(), box->isModal()};
-    box->button(QMessageBox::Ok)->click();
-  });
-  window_->ShowExclamationBox("黒の勝ちです！", "ゲームセット");
-  ASSERT_TRUE(seen.found);
-  EXPECT_EQ(seen.icon, QMessageBox::Warning);
-  EXPECT_EQ(seen.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-  EXPECT_EQ(seen.title, QStringLiteral("ゲームセット"));
-  EXPECT_EQ(seen.text, QStringLiteral("黒の勝ちです！"));
-  EXPECT_TRUE(seen.modal);
+  window_->Control().OnStartCommand();
+  window_->Control().OnCountdownTick();  // the time is up
+  auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(box->isVisible());
+  EXPECT_EQ(box->icon(), QMessageBox::Warning);
+  EXPECT_EQ(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+  EXPECT_EQ(box->windowTitle(), QStringLiteral("引き分け"));
+  EXPECT_EQ(box->text(), QStringLiteral("時間切れ！"));
+  EXPECT_TRUE(box->isModal());
+  EXPECT_EQ(window_->Control().Control(), game::ControlState::ResultOnShow);
+
+  const QPointer<QMessageBox> open = box;
+  box->button(QMessageBox::Ok)->click();
+  EXPECT_EQ(window_->Control().Control(), game::ControlState::Idle);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  // The box is gone once the loop has run.
+  EXPECT_TRUE(ProcessEventsUntil([&] { return open.isNull(); }));
 }
 
 TEST(ToolkitTranslationTest, ButtonsReadAsOnAJapaneseDesktop) {

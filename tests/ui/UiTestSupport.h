@@ -34,6 +34,13 @@ inline bool ShowActive(QWidget& window) {
 
 using testsupport::ProcessEventsUntil;
 
+// A timer's tick, at once: what its timeout would do, without waiting for it.
+inline void Fire(QTimer& timer) {
+  if (!QMetaObject::invokeMethod(&timer, "timeout", Qt::DirectConnection)) {
+    throw std::runtime_error("the timer's timeout cannot be called");
+  }
+}
+
 // Acts on the next modal window of type T once exec() has it open, as a person at the
 // screen would: the action must close it (or open the next window that closes it). Should
 // no such window come, the test fails and whatever modal window is up is closed, so a test
