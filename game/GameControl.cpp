@@ -84,9 +84,15 @@ void GameControl::Start() {
   // A blink cut short here may have left a picture hidden: a new game shows both players.
   for (const Player player : kPlayers) view_.SetPlayerVisible(player, true);
   field_.ResetField();
+  computerPlayed_ = seats_[Player::White] == Seat::Computer || seats_[Player::Black] == Seat::Computer;
   view_.MusicPlayFromStart();
   SetControl(ControlState::Running);
   view_.SetSettingsEnabled(false);
+}
+
+void GameControl::SetSeat(Player player, Seat seat) {
+  seats_[player] = seat;
+  if (seat == Seat::Computer && control_ != ControlState::Idle) computerPlayed_ = true;
 }
 
 void GameControl::Pause() {
@@ -194,7 +200,7 @@ void GameControl::CheckGameSet() {
   std::string_view text = kBoxDraw;
   // The win counts are the record of the two players at the keyboard: a game against the
   // computer shows its result, but counts for neither.
-  const bool counted = seats_[Player::White] != Seat::Computer && seats_[Player::Black] != Seat::Computer;
+  const bool counted = !computerPlayed_;
   if (counted && whiteSpent) settings::AddWin(settings_.blackWins);
   if (counted && blackSpent) settings::AddWin(settings_.whiteWins);
   if (!blackSpent) text = kBoxBlackWins;

@@ -54,7 +54,7 @@ class GameControl {
 
   // Which sources move the player from now on; both seats are Local at first, and a seat
   // stays as it is given from one game to the next.
-  void SetSeat(Player player, Seat seat) { seats_[player] = seat; }
+  void SetSeat(Player player, Seat seat);
   Seat SeatOf(Player player) const { return seats_[player]; }
 
   ControlState Control() const { return control_; }
@@ -89,6 +89,8 @@ class GameControl {
   AfterBox afterBox_ = AfterBox::Nothing;
   PerPlayer<Seat> seats_{{Seat::Local, Seat::Local}};
   bool blastOnScreen_ = false;
+  // The computer has had a seat in this game, for a moment at least: it counts for nobody.
+  bool computerPlayed_ = false;
 };
 
 }  // namespace zelkomi::game

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
+
+#include "game/Player.h"
 
 namespace zelkomi::game {
 
@@ -22,6 +25,13 @@ constexpr OpponentPace PaceOf(OpponentLevel level) {
   }
   return {milliseconds(600), milliseconds(300)};
 }
+
+// Who plays whom: two players at the keyboard, or the computer at one seat at a level.
+struct OpponentChoice {
+  std::optional<Player> computer;
+  OpponentLevel level = OpponentLevel::Normal;
+  friend bool operator==(const OpponentChoice&, const OpponentChoice&) = default;
+};
 
 // How often the computer looks at the field and may answer.
 inline constexpr std::chrono::milliseconds kOpponentThinkPeriod{25};

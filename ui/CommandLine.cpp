@@ -1,6 +1,7 @@
 #include "ui/CommandLine.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include "diagnostics/Problem.h"
 
@@ -14,16 +15,63 @@ int PrintedOut(const std::string& text) {
   return std::fflush(stdout) == 0 && written ? 0 : 1;
 }
 
+constexpr std::string_view kComputerOption = "--computer";
+constexpr std::string_view kLevelOption = "--level";
+
+// The option an argument names when it is one that takes a value, alone or with "=value".
+std::optional<std::string> ValuedOption(const std::string& argument) {
+  for (const std::string_view option : {kComputerOption, kLevelOption}) {
+    if (argument == option || argument.starts_with(std::string(option) + "=")) {
+      return std::string(option);
+    }
+  }
+  return std::nullopt;
+}
+
+std::string_view ValuesOf(const std::string& option) {
+  return option == kComputerOption ? "white or black" : "easy, normal or hard";
+}
+
+bool TakeValue(const std::string& option, const std::string& value, game::OpponentChoice& choice) {
+  if (option == kComputerOption) {
+    if (value == "white") choice.computer = game::Player::White;
+    else if (value == "black") choice.computer = game::Player::Black;
+    else return false;
+    return true;
+  }
+  if (value == "easy") choice.level = game::OpponentLevel::Easy;
+  else if (value == "normal") choice.level = game::OpponentLevel::Normal;
+  else if (value == "hard") choice.level = game::OpponentLevel::Hard;
+  else return false;
+  return true;
+}
+
 }  // namespace
 
 CommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLineRequest request;
-  for (const std::string& argument : arguments) {
-    CommandLineAction asked;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    CommandLineAction asked = CommandLineAction::Play;
     if (argument == "--help" || argument == "-h") {
       asked = CommandLineAction::ShowHelp;
     } else if (argument == "--version") {
       asked = CommandLineAction::ShowVersion;
+    } else if (const auto option = ValuedOption(argument)) {
+      // The value follows, as the next argument or after '='.
+      std::string value;
+      if (argument.size() > option->size()) {
+        value = argument.substr(option->size() + 1);
+      } else if (i + 1 < arguments.size()) {
+        value = arguments[++i];
+      } else {
+        return {CommandLineAction::Misuse, "option '" + *option + "' needs a value (" +
+                                               std::string(ValuesOf(*option)) + ")"};
+      }
+      if (!TakeValue(*option, value, request.opponent)) {
+        return {CommandLineAction::Misuse, "unknown value '" + value + "' for " + *option + " (" +
+                                               std::string(ValuesOf(*option)) + ")"};
+      }
     } else if (argument.starts_with('-')) {
       return {CommandLineAction::Misuse, "unknown option '" + argument + "'"};
     } else {
@@ -35,7 +83,10 @@ CommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments) {
   return request;
 }
 
-std::string UsageText() { return "Usage: zelkomi [--help | --version]\n"; }
+std::string UsageText() {
+  return "Usage: zelkomi [--computer white|black] [--level easy|normal|hard]\n"
+         "       zelkomi --help | --version\n";
+}
 
 std::string HelpText() {
   return UsageText() +
@@ -43,15 +94,20 @@ std::string HelpText() {
          "Zelkomi, a two-player arcade game for one keyboard. White walks with the cursor keys,\n"
          "Black with keypad 8, 4, 6 and 2; F2 starts, pauses and resumes a game.\n"
          "\n"
-         "  -h, --help     print this help and exit\n"
-         "      --version  print the version and exit\n";
+         "      --computer white|black      the computer plays that colour; its keys and pad\n"
+         "                                  move nobody (without it: two players)\n"
+         "      --level easy|normal|hard    how well the computer plays (normal if not given)\n"
+         "  -h, --help                      print this help and exit\n"
+         "      --version                   print the version and exit\n";
 }
 
 std::string VersionText() { return std::string("zelkomi ") + ZELKOMI_VERSION + "\n"; }
 
-std::optional<int> AnswerCommandLine(int argc, char** argv) {
-  const CommandLineRequest request =
-      ParseCommandLine(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+std::vector<std::string> ArgumentsOf(int argc, char** argv) {
+  return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+}
+
+std::optional<int> AnswerCommandLine(const CommandLineRequest& request) {
   switch (request.action) {
     case CommandLineAction::Play: return std::nullopt;
     case CommandLineAction::ShowHelp: return PrintedOut(HelpText());

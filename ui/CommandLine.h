@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "game/OpponentLevel.h"
+
 namespace zelkomi::ui {
 
-// What the command line asks of the program. The game itself takes no arguments; the
+// What the command line asks of the program: the game takes who plays whom, nothing else; the
 // toolkit's own settings come from its environment variables (QT_QPA_PLATFORM, ...).
 enum class CommandLineAction { Play, ShowHelp, ShowVersion, Misuse };
 
@@ -14,6 +16,8 @@ struct CommandLineRequest {
   CommandLineAction action = CommandLineAction::Play;
   // With Misuse: what was wrong, as one line without its end.
   std::string problem;
+  // With Play: the computer's seat and level, if asked for; two players at the keyboard if not.
+  game::OpponentChoice opponent;
 };
 
 // The arguments after the program's name.
@@ -24,9 +28,11 @@ std::string UsageText();
 std::string HelpText();
 std::string VersionText();
 
+std::vector<std::string> ArgumentsOf(int argc, char** argv);
+
 // Answers the command line before anything else starts: prints the help or the version and
 // returns 0, or reports a misuse with the usage on standard error and returns 2. Returns
 // nothing when the game is to be played.
-std::optional<int> AnswerCommandLine(int argc, char** argv);
+std::optional<int> AnswerCommandLine(const CommandLineRequest& request);
 
 }  // namespace zelkomi::ui

@@ -67,7 +67,8 @@ std::string UserSettingsFolder() {
 
 int RunGame(int& argc, char** argv) {
   // --help and --version answer without a display.
-  if (const auto status = AnswerCommandLine(argc, argv)) return *status;
+  const CommandLineRequest request = ParseCommandLine(ArgumentsOf(argc, argv));
+  if (const auto status = AnswerCommandLine(request)) return *status;
   // Started with standard error closed, the X connection would take its number.
   diagnostics::FillClosedStandardDescriptors();
   // A display that goes away mid-write (the end of the X server at a logout) must not kill
@@ -93,7 +94,8 @@ int RunGame(int& argc, char** argv) {
   // The music's open only reads the tune; the audio libraries, the device and the synthesiser
   // come once the window has shown itself, and a command that needs them waits for them.
   platform::DeferSound();
-  MainWindow window(session.record, mediaFolder, platform::MusicDevice(), SaveSettingsAndQuit);
+  MainWindow window(session.record, mediaFolder, platform::MusicDevice(), SaveSettingsAndQuit,
+                    request.opponent);
   closeOnSignal.CloseOnSignal(window);
   CentreOnScreen(window);
   AfterFirstPaint(window.Field(), platform::BeginDeferredSound);
