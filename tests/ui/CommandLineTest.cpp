@@ -35,6 +35,7 @@ TEST(ParseCommandLine, AnswersTheOptionsAndRefusesEverythingElse) {
   };
   for (const CommandLineCase& c : cases) {
     const CommandLineRequest request = ParseCommandLine(c.arguments);
+    EXPECT_EQ(request.opponent, game::OpponentChoice{});
     std::string shown;
     for (const std::string& argument : c.arguments) shown += " [" + argument + "]";
     EXPECT_EQ(request.action, c.action) << shown;
@@ -42,10 +43,51 @@ TEST(ParseCommandLine, AnswersTheOptionsAndRefusesEverythingElse) {
   }
 }
 
+struct OpponentCase {
+  std::vector<std::string> arguments;
+  CommandLineAction action;
+  game::OpponentChoice opponent;
+  std::string problem;
+};
+
+TEST(ParseCommandLine, TakesTheComputersSeatAndLevel) {
+  using enum CommandLineAction;
+  using game::OpponentLevel;
+  using game::Player;
+  const std::vector<OpponentCase> cases{
+      {{"--computer", "black"}, Play, {Player::Black, OpponentLevel::Normal}, ""},
+      {{"--computer", "white"}, Play, {Player::White, OpponentLevel::Normal}, ""},
+      {{"--computer=white", "--level", "hard"}, Play, {Player::White, OpponentLevel::Hard}, ""},
+      {{"--level=easy", "--computer", "black"}, Play, {Player::Black, OpponentLevel::Easy}, ""},
+      {{"--level", "hard"}, Play, {std::nullopt, OpponentLevel::Hard}, ""},
+      {{"--computer", "black", "--computer", "white"}, Play, {Player::White, OpponentLevel::Normal}, ""},
+      {{"--computer", "black", "--help"}, ShowHelp, {Player::Black, OpponentLevel::Normal}, ""},
+      {{"--computer", "red"}, Misuse, {}, "unknown value 'red' for --computer (white or black)"},
+      {{"--computer", "Black"}, Misuse, {}, "unknown value 'Black' for --computer (white or black)"},
+      {{"--computer="}, Misuse, {}, "unknown value '' for --computer (white or black)"},
+      {{"--level", "expert"}, Misuse, {}, "unknown value 'expert' for --level (easy, normal or hard)"},
+      {{"--computer"}, Misuse, {}, "option '--computer' needs a value (white or black)"},
+      {{"--computer", "black", "--level"}, Misuse, {}, "option '--level' needs a value (easy, normal or hard)"},
+      {{"--computers", "black"}, Misuse, {}, "unknown option '--computers'"},
+  };
+  for (const OpponentCase& c : cases) {
+    const CommandLineRequest request = ParseCommandLine(c.arguments);
+    std::string shown;
+    for (const std::string& argument : c.arguments) shown += " [" + argument + "]";
+    EXPECT_EQ(request.action, c.action) << shown;
+    EXPECT_EQ(request.problem, c.problem) << shown;
+    if (c.action != Misuse) EXPECT_EQ(request.opponent, c.opponent) << shown;
+  }
+}
+
 TEST(CommandLineTexts, NameTheOptionsAndTheVersion) {
-  EXPECT_EQ(UsageText(), "Usage: zelkomi [--help | --version]\n");
+  EXPECT_EQ(UsageText(),
+            "Usage: zelkomi [--computer white|black] [--level easy|normal|hard]\n"
+            "       zelkomi --help | --version\n");
   EXPECT_TRUE(HelpText().starts_with(UsageText()));
-  EXPECT_NE(HelpText().find("--version"), std::string::npos);
+  for (const char* option : {"--version", "--help", "--computer white|black", "--level easy|normal|hard"}) {
+    EXPECT_NE(HelpText().find(option), std::string::npos) << option;
+  }
   EXPECT_EQ(VersionText(), std::string("zelkomi ") + ZELKOMI_TEST_VERSION + "\n");
 }
 
