@@ -48,11 +48,10 @@ enum class Ending { WhiteWins, BlackWins, Draw, TimeUp, None };
 // The window, for a game no one watches: it keeps the timers' switches and the result.
 class ArenaView : public game::GameView {
  public:
-  void MovePicture(game::Picture, int, int) override {}
+  void MovePicture(game::Picture, Cell) override {}
   void SetFacing(Player, Facing) override {}
-  bool IsPlayerVisible(Player player) const override { return visible_[player]; }
-  void SetPlayerVisible(Player player, bool visible) override { visible_[player] = visible; }
-  void ShowBlastBars(const game::BlastBars&) override {}
+  void SetPlayerVisible(Player, bool) override {}
+  void ShowBlastBars(Cell) override {}
   void HideBlastBars() override {}
   void PlayBlastSound() override {}
   void SetTitle(const std::string&) override {}
@@ -81,9 +80,6 @@ class ArenaView : public game::GameView {
   InputTime blastEndAt{};
   std::array<bool, 3> timers{};
   Ending ending = Ending::None;
-
- private:
-  game::PerPlayer<bool> visible_{{true, true}};
 };
 
 // How long the computer's decisions take, in steps of 0.1 microseconds.

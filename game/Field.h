@@ -6,14 +6,11 @@
 
 namespace zelkomi::game {
 
-// The field is 13 x 9 cells of 480 twips (32 px); positions on the window are in twips.
+// The field is 13 x 9 cells; where a cell lies on the window is the window's business.
 inline constexpr std::int16_t kColumns = 13;
 inline constexpr std::int16_t kRows = 9;
 inline constexpr std::int16_t kLastColumn = kColumns - 1;
 inline constexpr std::int16_t kLastRow = kRows - 1;
-inline constexpr int kCellTwips = 480;
-inline constexpr int kFieldWidthTwips = kColumns * kCellTwips;  // 6240
-inline constexpr int kFieldHeightTwips = kRows * kCellTwips;    // 4320
 
 struct Cell {
   std::int16_t x = 0;
@@ -28,8 +25,6 @@ inline constexpr Cell kCentre{6, 4};
 constexpr bool IsInsideField(int x, int y) {
   return x >= 0 && x <= kLastColumn && y >= 0 && y <= kLastRow;
 }
-
-constexpr int CellToTwips(int index) { return kCellTwips * index; }
 
 // A hit player blinks for this many ticks of the 200 ms blink timer, safe from harm meanwhile.
 inline constexpr std::int16_t kBlinkTicksAfterHit = 10;

@@ -4,17 +4,11 @@
 
 #include "game/Field.h"
 #include "game/Texts.h"
+#include "game/Wins.h"
 
 namespace zelkomi::game {
 
 namespace {
-
-// The blast's cross: a red bar 28 px wide with an orange one 24 px wide inside it, in both
-// directions, across the whole field.
-constexpr int kOuterInset = 30;
-constexpr int kOuterThickness = 420;
-constexpr int kInnerInset = 60;
-constexpr int kInnerThickness = 360;
 
 // How many seconds a message stays on the overlay; 0 keeps it up.
 constexpr std::int16_t kStartMessageSeconds = 3;
@@ -24,17 +18,6 @@ constexpr std::int16_t kCountdownMessageSeconds = 1;
 constexpr std::int16_t kTimeUpMessageSeconds = 3;
 // The last seconds of a game show on the overlay.
 constexpr std::int16_t kCountdownShownFrom = 10;
-
-BlastBars BarsAround(Cell charge) {
-  const int column = CellToTwips(charge.x);
-  const int row = CellToTwips(charge.y);
-  return BlastBars{
-      .outerVertical = {column + kOuterInset, 0, kOuterThickness, kFieldHeightTwips},
-      .innerVertical = {column + kInnerInset, 0, kInnerThickness, kFieldHeightTwips},
-      .outerHorizontal = {0, row + kOuterInset, kFieldWidthTwips, kOuterThickness},
-      .innerHorizontal = {0, row + kInnerInset, kFieldWidthTwips, kInnerThickness},
-  };
-}
 
 std::string TimeLeftTitle(std::int16_t timeLeft) {
   return std::string(kTitleTimeLeftPrefix) + std::to_string(timeLeft) +
@@ -82,7 +65,10 @@ void GameControl::Start() {
     state.players[player].blink = 0;
   }
   // A blink cut short here may have left a picture hidden: a new game shows both players.
-  for (const Player player : kPlayers) view_.SetPlayerVisible(player, true);
+  for (const Player player : kPlayers) {
+    state.players[player].visible = true;
+    view_.SetPlayerVisible(player, true);
+  }
   field_.ResetField();
   computerPlayed_ = seats_[Player::White] == Seat::Computer || seats_[Player::Black] == Seat::Computer;
   view_.MusicPlayFromStart();
@@ -156,7 +142,7 @@ void GameControl::TimeUp() {
 void GameControl::Detonate() {
   const GameState& state = field_.State();
   view_.PlayBlastSound();
-  view_.ShowBlastBars(BarsAround(state.charge));
+  view_.ShowBlastBars(state.charge);
   blastOnScreen_ = true;
   view_.SetTimerEnabled(Timer::BlastEnd, true);
   // The hit test is made once, now; the bars left on view afterwards hurt nobody.
@@ -178,10 +164,11 @@ void GameControl::OnBlastEndTick() {
 
 void GameControl::OnBlinkTick() {
   for (const Player player : kPlayers) {
-    std::int16_t& blink = field_.State().players[player].blink;
-    if (blink == 0) continue;
-    --blink;
-    view_.SetPlayerVisible(player, !view_.IsPlayerVisible(player));
+    PlayerState& blinking = field_.State().players[player];
+    if (blinking.blink == 0) continue;
+    --blinking.blink;
+    blinking.visible = !blinking.visible;
+    view_.SetPlayerVisible(player, blinking.visible);
   }
 }
 
@@ -193,18 +180,19 @@ void GameControl::OnMusicWatchTick() {
 
 void GameControl::CheckGameSet() {
   const GameState& state = field_.State();
-  const bool whiteSpent = IsSpent(state.players[Player::White].stock);
-  const bool blackSpent = IsSpent(state.players[Player::Black].stock);
-  if (!whiteSpent && !blackSpent) return;
+  PerPlayer<bool> spent;
+  for (const Player player : kPlayers) spent[player] = IsSpent(state.players[player].stock);
+  if (!spent[Player::White] && !spent[Player::Black]) return;
 
+  // Both spent at once is a draw, and a win for each. The win counts are the record of the
+  // two players at the keyboard: a game against the computer shows its result, but counts
+  // for neither.
+  for (const Player player : kPlayers) {
+    if (spent[Opponent(player)] && !computerPlayed_) settings::AddWin(WinsOf(settings_, player));
+  }
   std::string_view text = kBoxDraw;
-  // The win counts are the record of the two players at the keyboard: a game against the
-  // computer shows its result, but counts for neither.
-  const bool counted = !computerPlayed_;
-  if (counted && whiteSpent) settings::AddWin(settings_.blackWins);
-  if (counted && blackSpent) settings::AddWin(settings_.whiteWins);
-  if (!blackSpent) text = kBoxBlackWins;
-  if (!whiteSpent) text = kBoxWhiteWins;
+  if (!spent[Player::Black]) text = kBoxBlackWins;
+  if (!spent[Player::White]) text = kBoxWhiteWins;
   // The tune plays on beneath the box; the rest of the game's end follows its closing.
   ShowResult(text, kBoxTitleGameSet, AfterBox::EndTheGame);
 }

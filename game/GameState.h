@@ -12,6 +12,7 @@ struct PlayerState {
   Cell cell;
   std::int16_t stock = 0;  // lives left
   std::int16_t blink = 0;  // ticks of blinking left; not 0 means he cannot be hurt
+  bool visible = true;     // his picture shows; each blink tick turns it over
   friend bool operator==(const PlayerState&, const PlayerState&) = default;
 };
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/Field.h"
 #include "game/Moves.h"
 #include "game/Player.h"
 
@@ -19,36 +20,18 @@ constexpr Picture PictureOf(Player player) {
 // The blink timer always runs and the message timer belongs to the overlay, so neither is here.
 enum class Timer { Countdown, BlastEnd, MusicWatch };
 
-// A filled rectangle in twips.
-struct BarRect {
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int height = 0;
-  friend bool operator==(const BarRect&, const BarRect&) = default;
-};
-
-// The cross of a blast: red outer bars, with narrower orange inner bars on top of them.
-struct BlastBars {
-  BarRect outerVertical;
-  BarRect innerVertical;
-  BarRect outerHorizontal;
-  BarRect innerHorizontal;
-  friend bool operator==(const BlastBars&, const BlastBars&) = default;
-};
-
 // All the game asks of the main window. Texts are UTF-8.
 class GameView {
  public:
   virtual ~GameView() = default;
 
-  // Puts a picture's top-left corner at a position in twips.
-  virtual void MovePicture(Picture picture, int leftTwips, int topTwips) = 0;
+  // Puts a picture on a cell of the field.
+  virtual void MovePicture(Picture picture, Cell cell) = 0;
   virtual void SetFacing(Player player, Facing facing) = 0;
-  virtual bool IsPlayerVisible(Player player) const = 0;
   virtual void SetPlayerVisible(Player player, bool visible) = 0;
 
-  virtual void ShowBlastBars(const BlastBars& bars) = 0;
+  // The blast's bars across the row and the column of the charge's cell.
+  virtual void ShowBlastBars(Cell charge) = 0;
   virtual void HideBlastBars() = 0;
   virtual void PlayBlastSound() = 0;
 

@@ -48,8 +48,7 @@ void HeldMoves::KeyUp(std::int16_t keyCode, int physicalKey, InputTime now) {
   for (const Player player : kPlayers) Release(player, matches, now);
 }
 
-void HeldMoves::Press(MoveSource source, Player player, int control, Facing facing,
-                      InputTime now) {
+void HeldMoves::Press(MoveSource source, Player player, int control, Facing facing, InputTime now) {
   Lift(source, player, control, now);
   control_.OnMove(source, player, facing);
   Hold(player, Held{.source = source, .control = control, .facing = facing}, now);

@@ -26,14 +26,14 @@ void Playfield::Reset(Player player) {
   const Cell home = kHome[player];
   view_.SetFacing(player, Facing::Down);
   facings_[player] = Facing::Down;
-  view_.MovePicture(PictureOf(player), CellToTwips(home.x), CellToTwips(home.y));
+  view_.MovePicture(PictureOf(player), home);
   state_.players[player].cell = home;
 }
 
 void Playfield::ResetField() {
   for (const Player player : kPlayers) Reset(player);
   state_.charge = kCentre;
-  view_.MovePicture(Picture::Charge, CellToTwips(kCentre.x), CellToTwips(kCentre.y));
+  view_.MovePicture(Picture::Charge, kCentre);
 }
 
 void Playfield::Hit(Player player) {
@@ -50,7 +50,7 @@ void Playfield::PlaceCharge(std::int16_t x, std::int16_t y) {
   if (y < 0) y = 1;
   if (y > kLastRow) y = kLastRow - 1;
   state_.charge = {x, y};
-  view_.MovePicture(Picture::Charge, CellToTwips(x), CellToTwips(y));
+  view_.MovePicture(Picture::Charge, state_.charge);
 
   // White's crush may send him home; Black's test then sees where White went.
   for (const Player player : kPlayers) {
@@ -74,7 +74,7 @@ void Playfield::Step(Player player, Facing facing) {
     if (state_.charge == cell) {
       PlaceCharge(Plus(state_.charge.x, direction.dx), Plus(state_.charge.y, direction.dy));
     }
-    view_.MovePicture(PictureOf(player), CellToTwips(cell.x), CellToTwips(cell.y));
+    view_.MovePicture(PictureOf(player), cell);
   }
   view_.SetFacing(player, facing);
   facings_[player] = facing;

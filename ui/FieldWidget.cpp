@@ -10,7 +10,7 @@ namespace {
 constexpr auto kOverlayFace = "ＭＳ ゴシック";
 constexpr int kOverlayPixelSize = 48;
 
-QRectF ToPixels(const game::BarRect& twips) {
+QRectF ToPixels(const BarRect& twips) {
   return {platform::TwipsToPixels(twips.left), platform::TwipsToPixels(twips.top),
           platform::TwipsToPixels(twips.width), platform::TwipsToPixels(twips.height)};
 }
@@ -84,7 +84,7 @@ void FieldWidget::SetPictureVisible(game::Picture picture, bool visible) {
 
 bool FieldWidget::IsPictureVisible(game::Picture picture) const { return PieceOf(picture).visible; }
 
-void FieldWidget::ShowBars(const game::BlastBars& barsTwips) {
+void FieldWidget::ShowBars(const BlastBars& barsTwips) {
   bars_ = {ToPixels(barsTwips.outerVertical), ToPixels(barsTwips.outerHorizontal),
            ToPixels(barsTwips.innerVertical), ToPixels(barsTwips.innerHorizontal)};
   barsShown_ = true;

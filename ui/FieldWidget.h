@@ -9,9 +9,9 @@
 #include <QWidget>
 #include <array>
 
-#include "game/Field.h"
 #include "game/GameView.h"
 #include "platform/Twips.h"
+#include "ui/FieldGeometry.h"
 
 namespace zelkomi::ui {
 
@@ -20,16 +20,16 @@ inline constexpr QColor kRedColour{255, 0, 0};
 inline constexpr QColor kOrangeColour{255, 128, 0};
 
 // The field in pixels: 13 x 9 cells of 32 px, 416 x 288.
-inline constexpr int kFieldWidthPixels = game::kFieldWidthTwips / platform::kTwipsPerPixel;
-inline constexpr int kFieldHeightPixels = game::kFieldHeightTwips / platform::kTwipsPerPixel;
-static_assert(kFieldWidthPixels * platform::kTwipsPerPixel == game::kFieldWidthTwips);
-static_assert(kFieldHeightPixels * platform::kTwipsPerPixel == game::kFieldHeightTwips);
+inline constexpr int kFieldWidthPixels = kFieldWidthTwips / platform::kTwipsPerPixel;
+inline constexpr int kFieldHeightPixels = kFieldHeightTwips / platform::kTwipsPerPixel;
+static_assert(kFieldWidthPixels * platform::kTwipsPerPixel == kFieldWidthTwips);
+static_assert(kFieldHeightPixels * platform::kTwipsPerPixel == kFieldHeightTwips);
 
 // Every message starts at one fixed corner, (123.5, 120) px: where a box of 2535 x 720 twips
 // (the size of "Message" in the overlay's font) sits centred on the field. Short texts so
 // stand left of the centre and long ones reach further right; none is centred afresh.
-inline constexpr double kOverlayLeftTwips = (game::kFieldWidthTwips - 2535) / 2.0;
-inline constexpr double kOverlayTopTwips = (game::kFieldHeightTwips - 720) / 2.0;
+inline constexpr double kOverlayLeftTwips = (kFieldWidthTwips - 2535) / 2.0;
+inline constexpr double kOverlayTopTwips = (kFieldHeightTwips - 720) / 2.0;
 
 // The overlay's red letters: 36 points of the Japanese Gothic face at 96 dpi, set in pixels
 // so that the desktop's dpi does not change them.
@@ -47,7 +47,7 @@ class FieldWidget : public QWidget {
   bool IsPictureVisible(game::Picture picture) const;
 
   // The bars come in twips, the way the game lays them out.
-  void ShowBars(const game::BlastBars& barsTwips);
+  void ShowBars(const BlastBars& barsTwips);
   void HideBars();
 
   void SetOverlay(const QString& text, bool shown);

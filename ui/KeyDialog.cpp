@@ -6,11 +6,11 @@
 #include <string_view>
 #include <utility>
 
-#include "game/DialogTexts.h"
 #include "game/GameControl.h"
 #include "platform/VirtualKey.h"
 #include "ui/CentreOnScreen.h"
 #include "ui/DialogFrame.h"
+#include "ui/DialogTexts.h"
 #include "ui/KeyCaptureBox.h"
 #include "ui/ObjectNames.h"
 #include "ui/Utf8.h"
@@ -20,21 +20,20 @@ namespace zelkomi::ui {
 namespace {
 
 constexpr QSize kClientSize{194, 112};
-static_assert(game::kKeyActionNames.size() == settings::kKeyCount);
 
 }  // namespace
 
 KeyDialog::KeyDialog(settings::SettingsRecord& settings, QWidget* parent)
     : QDialog(parent), settings_(settings) {
   MakeFixedDialog(*this, kClientSize);
-  setWindowTitle(FromUtf8(game::kKeyDialogTitle));
+  setWindowTitle(FromUtf8(kKeyDialogTitle));
 
   // Created in the order the focus visits them: the list, the button, then the box.
   actions_ = new QComboBox(this);
   actions_->setEditable(false);
   Place(*actions_, kKeyActionsName, {8, 8, 177, 20});
 
-  close_ = new QPushButton(FromUtf8(game::kCloseCaption), this);
+  close_ = new QPushButton(FromUtf8(kCloseCaption), this);
   // Not the default button: Enter from the list must not close the dialog, and in the box it
   // is a key to record.
   close_->setAutoDefault(false);
@@ -42,7 +41,7 @@ KeyDialog::KeyDialog(settings::SettingsRecord& settings, QWidget* parent)
   Place(*close_, kKeyCloseName, {8, 72, 177, 41});
 
   KeyCaptureBox::Handlers handlers;
-  handlers.focusIn = [this] { box_->SetCaption(CodeText() + FromUtf8(game::kKeyPrompt)); };
+  handlers.focusIn = [this] { box_->SetCaption(CodeText() + FromUtf8(kKeyPrompt)); };
   handlers.focusOut = [this] { box_->SetCaption(CodeText()); };
   handlers.keyDown = [this](const QKeyEvent& event) { OnKeyDown(event); };
   box_ = new KeyCaptureBox(this, std::move(handlers));
@@ -54,7 +53,7 @@ KeyDialog::KeyDialog(settings::SettingsRecord& settings, QWidget* parent)
 
   CentreOnScreen(*this);
   // The first item added is selected at once, and its code shows in the box.
-  for (const std::string_view name : game::kKeyActionNames) actions_->addItem(FromUtf8(name));
+  for (const std::string_view name : kKeyActionNames) actions_->addItem(FromUtf8(name));
   actions_->setCurrentIndex(0);
   actions_->setFocus(Qt::OtherFocusReason);
 }
@@ -70,7 +69,7 @@ QString KeyDialog::CodeText() const {
   const int index = actions_->currentIndex();
   // The list has no selection only while it is being filled or torn down.
   if (index < 0) return QString();
-  return FromUtf8(game::kKeyCodePrefix) +
+  return FromUtf8(kKeyCodePrefix) +
          QString::number(settings_.keys[static_cast<std::size_t>(index)]);
 }
 

@@ -25,12 +25,14 @@
 #include "platform/Music.h"
 #include "platform/Twips.h"
 #include "ui/ExclamationBox.h"
+#include "ui/FieldGeometry.h"
 #include "ui/FieldWidget.h"
 #include "ui/KanaAccessKeys.h"
 #include "ui/MessageOverlay.h"
 #include "ui/ObjectNames.h"
 #include "ui/OpponentMenu.h"
 #include "ui/PlayerInput.h"
+#include "ui/PlayerPictures.h"
 #include "ui/SettingsDialog.h"
 #include "ui/Utf8.h"
 
@@ -45,16 +47,16 @@ constexpr int kBlinkMs = 200;
 // The players' pictures, decoded once: a move shows one at every key press.
 const QPixmap& PlayerImage(game::Player player, game::Facing facing) {
   static const auto images = [] {
-    std::array<std::array<QPixmap, 4>, 2> decoded;
-    for (int black = 0; black < 2; ++black) {
-      for (int index = 0; index < 4; ++index) {
-        decoded[static_cast<std::size_t>(black)][static_cast<std::size_t>(index)] =
-            QPixmap(QString::fromLatin1(assets::PlayerPicture(black == 1, index)));
+    game::PerPlayer<std::array<QPixmap, std::size(game::kFacings)>> decoded;
+    for (const game::Player each : game::kPlayers) {
+      for (const game::Facing way : game::kFacings) {
+        decoded[each][static_cast<std::size_t>(way)] =
+            QPixmap(QString::fromLatin1(PlayerPicturePath(each, way)));
       }
     }
     return decoded;
   }();
-  return images[player == game::Player::Black ? 1 : 0][static_cast<std::size_t>(facing)];
+  return images[player][static_cast<std::size_t>(facing)];
 }
 
 QTimer* MakeTimer(QObject* owner, const char* name, int intervalMs) {
@@ -186,24 +188,20 @@ QTimer& MainWindow::TimerOf(game::Timer timer) const {
   return *countdown_;
 }
 
-void MainWindow::MovePicture(game::Picture picture, int leftTwips, int topTwips) {
-  field_->MovePicture(
-      picture, QPointF(platform::TwipsToPixels(leftTwips), platform::TwipsToPixels(topTwips)));
+void MainWindow::MovePicture(game::Picture picture, game::Cell cell) {
+  field_->MovePicture(picture, QPointF(platform::TwipsToPixels(CellToTwips(cell.x)),
+                                       platform::TwipsToPixels(CellToTwips(cell.y))));
 }
 
 void MainWindow::SetFacing(game::Player player, game::Facing facing) {
   field_->SetImage(PictureOf(player), PlayerImage(player, facing));
 }
 
-bool MainWindow::IsPlayerVisible(game::Player player) const {
-  return field_->IsPictureVisible(PictureOf(player));
-}
-
 void MainWindow::SetPlayerVisible(game::Player player, bool visible) {
   field_->SetPictureVisible(PictureOf(player), visible);
 }
 
-void MainWindow::ShowBlastBars(const game::BlastBars& bars) { field_->ShowBars(bars); }
+void MainWindow::ShowBlastBars(game::Cell charge) { field_->ShowBars(BarsAround(charge)); }
 
 void MainWindow::HideBlastBars() { field_->HideBars(); }
 

@@ -42,11 +42,10 @@ class MainWindow : public QMainWindow, public game::GameView {
              const game::OpponentChoice& opponent = {});
   ~MainWindow() override;
 
-  void MovePicture(game::Picture picture, int leftTwips, int topTwips) override;
+  void MovePicture(game::Picture picture, game::Cell cell) override;
   void SetFacing(game::Player player, game::Facing facing) override;
-  bool IsPlayerVisible(game::Player player) const override;
   void SetPlayerVisible(game::Player player, bool visible) override;
-  void ShowBlastBars(const game::BlastBars& bars) override;
+  void ShowBlastBars(game::Cell charge) override;
   void HideBlastBars() override;
   void PlayBlastSound() override;
   void SetTitle(const std::string& title) override;
@@ -59,9 +58,10 @@ class MainWindow : public QMainWindow, public game::GameView {
   void MusicStop() override;
   bool MusicIsStopped() override;
 
-  // The handlers behind the timers, for tests that tick them without waiting.
+  // The game's flow: the seats of its players, the one entry of their moves, and the handlers
+  // behind the timers.
   game::GameControl& Control() { return *control_; }
-  // The keys and pads on their way to the game, for tests that drive them.
+  // The moves on their way to the game: the keys, the pads, and any other source that holds.
   PlayerInput& Input() { return *input_; }
 
   FieldWidget& Field() const { return *field_; }

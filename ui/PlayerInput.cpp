@@ -73,6 +73,17 @@ void PlayerInput::StartCommand() {
   ArmRepeatTimer();
 }
 
+void PlayerInput::PressFrom(game::MoveSource source, game::Player player, int control,
+                            game::Facing facing) {
+  moves_.Press(source, player, control, facing, Now());
+  ArmRepeatTimer();
+}
+
+void PlayerInput::LiftFrom(game::MoveSource source, game::Player player, int control) {
+  moves_.Lift(source, player, control, Now());
+  ArmRepeatTimer();
+}
+
 void PlayerInput::KeyReleased(const QKeyEvent& event) {
   // The desktop's repeats come as a release and a press: the key is still down.
   if (event.isAutoRepeat()) return;

@@ -40,6 +40,10 @@ class PlayerInput : private platform::PadListener {
   void KeyPressed(const QKeyEvent& event);
   // Start, Pause or Resume, from the menu, F2 or a pad: nothing held before it repeats after.
   void StartCommand();
+  // A source beyond the keys and pads that tells of presses and releases (a peer on another
+  // machine) holds a move with one of its controls: it repeats here as a held key does.
+  void PressFrom(game::MoveSource source, game::Player player, int control, game::Facing facing);
+  void LiftFrom(game::MoveSource source, game::Player player, int control);
   void KeyReleased(const QKeyEvent& event);
   // The window lost the keys (to another program, a menu, a dialog): nothing stays held.
   void LetGoOfEverything();

@@ -8,10 +8,13 @@
 #include <string_view>
 
 #include "assets/pictures/Pictures.h"
-#include "game/DialogTexts.h"
+#include "game/Wins.h"
+#include "settings/TimeLimit.h"
 #include "ui/CentreOnScreen.h"
 #include "ui/DialogFrame.h"
+#include "ui/DialogTexts.h"
 #include "ui/KeyDialog.h"
+#include "ui/PlayerPictures.h"
 #include "ui/Utf8.h"
 #include "ui/ValueBar.h"
 
@@ -38,12 +41,12 @@ struct BarLayout {
 
 // The time bar's minimum of 0 is only where it starts: the other two bars set it.
 constexpr std::array<BarLayout, 3> kBars{{
-    {SettingsDialog::Bar::Timing, "LTiming", "STiming", 8, 5, 10, 1, 5, game::kTimingCaption,
-     game::kSecondsUnit, &settings::SettingsRecord::blastInterval},
-    {SettingsDialog::Bar::Stock, "LStock", "SStock", 56, 1, 30, 5, 5, game::kStockCaption, "",
+    {SettingsDialog::Bar::Timing, "LTiming", "STiming", 8, 5, 10, 1, 5, kTimingCaption,
+     kSecondsUnit, &settings::SettingsRecord::blastInterval},
+    {SettingsDialog::Bar::Stock, "LStock", "SStock", 56, 1, 30, 5, 5, kStockCaption, "",
      &settings::SettingsRecord::stock},
-    {SettingsDialog::Bar::Time, "LTime", "STime", 104, 0, 1000, 100, 600, game::kTimeCaption,
-     game::kSecondsUnit, &settings::SettingsRecord::timeLimit},
+    {SettingsDialog::Bar::Time, "LTime", "STime", 104, 0, 1000, 100, 600, kTimeCaption,
+     kSecondsUnit, &settings::SettingsRecord::timeLimit},
 }};
 
 constexpr const BarLayout& LayoutOf(SettingsDialog::Bar bar) {
@@ -83,7 +86,7 @@ QLabel* MakePicture(QWidget& parent, const char* name, const QRect& place, const
 SettingsDialog::SettingsDialog(settings::SettingsRecord& settings, QWidget* parent)
     : QDialog(parent), settings_(settings) {
   MakeFixedDialog(*this, kClientSize);
-  setWindowTitle(FromUtf8(game::kSettingsTitle));
+  setWindowTitle(FromUtf8(kSettingsTitle));
   setWindowIcon(QIcon(QPixmap(QString::fromLatin1(assets::kChargePicture))));
   BuildControls();
   Load();
@@ -107,21 +110,22 @@ void SettingsDialog::BuildControls() {
             [this, which = layout.bar] { OnBarChanged(which); });
   }
 
-  QLabel* record = MakeLabel(*this, "Label1", {8, 152, 257, 25}, FromUtf8(game::kMatchRecord));
+  QLabel* record = MakeLabel(*this, "Label1", {8, 152, 257, 25}, FromUtf8(kMatchRecord));
   record->adjustSize();  // the label fits itself to its text, keeping its corner
-  MakePicture(*this, "W", {72, 152, 32, 32}, assets::PlayerPicture(false, assets::kFacingDown));
-  MakePicture(*this, "B", {120, 152, 32, 32}, assets::PlayerPicture(true, assets::kFacingDown));
-  whiteWins_ = MakeLabel(*this, "WWin", {72, 184, 33, 17}, QStringLiteral("0"),
-                         Qt::AlignRight | Qt::AlignTop);
-  MakeLabel(*this, "Label3", {104, 184, 17, 17}, FromUtf8(game::kWinsSeparator));
-  blackWins_ = MakeLabel(*this, "BWin", {120, 184, 33, 17}, QStringLiteral("0"));
+  MakePicture(*this, "W", {72, 152, 32, 32},
+              PlayerPicturePath(game::Player::White, game::Facing::Down));
+  MakePicture(*this, "B", {120, 152, 32, 32},
+              PlayerPicturePath(game::Player::Black, game::Facing::Down));
+  wins_[game::Player::White] = MakeLabel(*this, "WWin", {72, 184, 33, 17}, QStringLiteral("0"),
+                                         Qt::AlignRight | Qt::AlignTop);
+  MakeLabel(*this, "Label3", {104, 184, 17, 17}, FromUtf8(kWinsSeparator));
+  wins_[game::Player::Black] = MakeLabel(*this, "BWin", {120, 184, 33, 17}, QStringLiteral("0"));
 
-  QPushButton* ok = MakeButton(*this, "OK", {200, 8, 57, 33}, game::kOkCaption);
+  QPushButton* ok = MakeButton(*this, "OK", {200, 8, 57, 33}, kOkCaption);
   ok->setDefault(true);
-  QPushButton* cancel = MakeButton(*this, "Cancel", {200, 48, 57, 33}, game::kCancelCaption);
-  QPushButton* clear = MakeButton(*this, "Clear_", {200, 88, 57, 33}, game::kClearCaption);
-  QPushButton* customize =
-      MakeButton(*this, "Customize", {200, 128, 57, 33}, game::kCustomizeCaption);
+  QPushButton* cancel = MakeButton(*this, "Cancel", {200, 48, 57, 33}, kCancelCaption);
+  QPushButton* clear = MakeButton(*this, "Clear_", {200, 88, 57, 33}, kClearCaption);
+  QPushButton* customize = MakeButton(*this, "Customize", {200, 128, 57, 33}, kCustomizeCaption);
 
   connect(ok, &QPushButton::clicked, this, [this] { OnOk(); });
   // Escape rejects the dialog as this button does.
@@ -145,8 +149,9 @@ void SettingsDialog::Load() {
 // handler; then the win counts.
 void SettingsDialog::ShowBarsAndWins() {
   for (const BarLayout& layout : kBars) BarOf(layout.bar).setValue(settings_.*layout.setting);
-  whiteWins_->setText(QString::number(settings_.whiteWins));
-  blackWins_->setText(QString::number(settings_.blackWins));
+  for (const game::Player player : game::kPlayers) {
+    wins_[player]->setText(QString::number(game::WinsOf(settings_, player)));
+  }
 }
 
 void SettingsDialog::OnBarChanged(Bar bar) {
@@ -154,10 +159,11 @@ void SettingsDialog::OnBarChanged(Bar bar) {
   if (bar != Bar::Time) UpdateTimeMinimum();
 }
 
-// The time limit leaves room for two blasts for every life of the stock. A minimum above the
-// limit pulls the limit up with it (and its label follows); a lower one leaves it alone.
+// A minimum above the limit pulls the limit up with it (and its label follows); a lower one
+// leaves it alone.
 void SettingsDialog::UpdateTimeMinimum() {
-  BarOf(Bar::Time).setMinimum(BarOf(Bar::Timing).value() * BarOf(Bar::Stock).value() * 2);
+  BarOf(Bar::Time).setMinimum(
+      settings::MinimumTimeLimit(BarOf(Bar::Timing).value(), BarOf(Bar::Stock).value()));
 }
 
 void SettingsDialog::OnOk() {
@@ -168,8 +174,8 @@ void SettingsDialog::OnOk() {
 }
 
 void SettingsDialog::OnClear() {
-  QMessageBox question(QMessageBox::Question, FromUtf8(game::kClearBoxTitle),
-                       FromUtf8(game::kClearBoxText), QMessageBox::Yes | QMessageBox::No, this);
+  QMessageBox question(QMessageBox::Question, FromUtf8(kClearBoxTitle), FromUtf8(kClearBoxText),
+                       QMessageBox::Yes | QMessageBox::No, this);
   question.setDefaultButton(QMessageBox::Yes);
   if (question.exec() != QMessageBox::Yes) return;
   // The whole record goes back to its first state at once: Cancel cannot bring it back.

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <array>
 
+#include "game/Player.h"
 #include "settings/SettingsRecord.h"
 
 class QLabel;
@@ -37,8 +38,7 @@ class SettingsDialog : public QDialog {
   settings::SettingsRecord& settings_;
   std::array<QLabel*, 3> labels_{};
   std::array<QScrollBar*, 3> bars_{};
-  QLabel* whiteWins_ = nullptr;
-  QLabel* blackWins_ = nullptr;
+  game::PerPlayer<QLabel*> wins_{};
 };
 
 }  // namespace zelkomi::ui

@@ -21,12 +21,4 @@ inline constexpr const char* kBlackPictures[4] = {
     ":/pictures/black_down.xpm",
 };
 
-inline constexpr int kFacingDown = 3;
-
-// A facing outside 0-3 gets the front view, so a caller never receives an empty path.
-constexpr const char* PlayerPicture(bool black, int facing) {
-  const int index = (facing >= 0 && facing <= 3) ? facing : kFacingDown;
-  return black ? kBlackPictures[index] : kWhitePictures[index];
-}
-
 }  // namespace zelkomi::assets

@@ -1,10 +1,8 @@
-#include "assets/pictures/Pictures.h"
+#include <gtest/gtest.h>
 
 #include <QImage>
 #include <QImageReader>
 #include <QString>
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <ostream>
 #include <set>
@@ -12,10 +10,16 @@
 #include <utility>
 #include <vector>
 
+#include "assets/pictures/Pictures.h"
+
 namespace {
 
 using zelkomi::assets::kChargePicture;
-using zelkomi::assets::PlayerPicture;
+
+// A player's picture: Black's or White's, facing up, left, right or down (0-3).
+const char* PlayerPicture(bool black, int facing) {
+  return black ? zelkomi::assets::kBlackPictures[facing] : zelkomi::assets::kWhitePictures[facing];
+}
 
 constexpr int kSize = 32;
 constexpr QRgb kBlack = qRgb(0, 0, 0);
@@ -149,29 +153,19 @@ TEST_P(PlayerFacing, ShowsItsFeaturesOnTheSideItFaces) {
       << features.right << " feature pixels on the right";
 }
 
-INSTANTIATE_TEST_SUITE_P(Pictures, PlayerFacing,
-                         testing::Values(FacingCase{false, 0, false, false},
-                                         FacingCase{false, 1, true, false},
-                                         FacingCase{false, 2, false, true},
-                                         FacingCase{false, 3, true, true},
-                                         FacingCase{true, 0, false, false},
-                                         FacingCase{true, 1, true, false},
-                                         FacingCase{true, 2, false, true},
-                                         FacingCase{true, 3, true, true}),
-                         FacingCaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, PlayerFacing,
+    testing::Values(FacingCase{false, 0, false, false}, FacingCase{false, 1, true, false},
+                    FacingCase{false, 2, false, true}, FacingCase{false, 3, true, true},
+                    FacingCase{true, 0, false, false}, FacingCase{true, 1, true, false},
+                    FacingCase{true, 2, false, true}, FacingCase{true, 3, true, true}),
+    FacingCaseName);
 
 TEST(Pictures, LeftFacingIsTheMirrorImageOfRightFacing) {
   for (const bool black : {false, true}) {
     const QImage left = Load(PlayerPicture(black, 1));
     const QImage right = Load(PlayerPicture(black, 2));
     EXPECT_EQ(left, right.mirrored(true, false)) << (black ? "Black" : "White");
-  }
-}
-
-TEST(Pictures, FacingOutsideTheFourGivesTheFrontView) {
-  for (const int facing : {-1, 4, 100}) {
-    EXPECT_STREQ(PlayerPicture(false, facing), ":/pictures/white_down.xpm") << facing;
-    EXPECT_STREQ(PlayerPicture(true, facing), ":/pictures/black_down.xpm") << facing;
   }
 }
 

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/BlastSound.h"
@@ -50,7 +52,22 @@ TEST_F(BlastSoundTest, KeepsTheDecodedSoundOnceLoaded) {
   EXPECT_EQ(Sounding(), 2);
 }
 
-TEST_F(BlastSoundTest, MissingFileIsSilentUntilItAppears) {
+// A blast file that is missing, or cut off after its first bytes, keeps the blast silent until
+// a good file takes its place.
+struct SilentFileCase {
+  const char* name;
+  std::optional<std::size_t> keptBytes;  // none: no file at all
+};
+
+class SilentUntilReplacedTest : public BlastSoundTest,
+                                public ::testing::WithParamInterface<SilentFileCase> {};
+
+TEST_P(SilentUntilReplacedTest, SoundsOnceAGoodFileIsThere) {
+  if (const std::optional<std::size_t> kept = GetParam().keptBytes) {
+    Bytes cutOff = ReadBytes(blast_);
+    cutOff.resize(*kept);
+    WriteBytes(copy_, cutOff);
+  }
   PlayBlastSound(Utf8(copy_));
   PlayBlastSound(Utf8(copy_));
   EXPECT_EQ(Sounding(), 0);
@@ -59,17 +76,10 @@ TEST_F(BlastSoundTest, MissingFileIsSilentUntilItAppears) {
   EXPECT_EQ(Sounding(), 1);
 }
 
-TEST_F(BlastSoundTest, BrokenFileIsSilentUntilItIsReplaced) {
-  Bytes cutOff = ReadBytes(blast_);
-  cutOff.resize(20);
-  WriteBytes(copy_, cutOff);
-  PlayBlastSound(Utf8(copy_));
-  PlayBlastSound(Utf8(copy_));
-  EXPECT_EQ(Sounding(), 0);
-  WriteBytes(copy_, ReadBytes(blast_));
-  PlayBlastSound(Utf8(copy_));
-  EXPECT_EQ(Sounding(), 1);
-}
+INSTANTIATE_TEST_SUITE_P(Files, SilentUntilReplacedTest,
+                         ::testing::Values(SilentFileCase{"Missing", std::nullopt},
+                                           SilentFileCase{"CutOff", 20}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The device is open only while something sounds: a blast opens it, and it shuts again once
 // the blast has faded.

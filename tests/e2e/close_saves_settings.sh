@@ -11,8 +11,7 @@ how=$2
 begin_test "e2e_close_${how}_saves_settings" "$executable"
 start_program
 
-window=$(main_window) || true
-[[ -n $window ]] || fail "no window titled Zelkomi"
+await_main_window
 no_settings_file "$test_folder" || fail "a settings file exists while the program runs"
 
 case $how in

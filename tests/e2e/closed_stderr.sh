@@ -13,8 +13,7 @@ touch -d '2001-01-01' "$test_folder/Fosk.INI"
 
 SDL_AUDIODRIVER=dummy "$test_folder/zelkomi" >"$test_folder/out.log" 2>&- &
 program_pid=$!
-window=$(main_window) || true
-[[ -n $window ]] || fail "no window titled Zelkomi"
+await_main_window
 xdotool windowactivate --sync "$window"
 xdotool key 68 # F2: the music plays and the blasts go off
 export LC_ALL=C.UTF-8

@@ -31,8 +31,7 @@ set_numlock "$numlock"
 echo "NumLock: $(numlock_state); the server repeats: $(xset q | grep -o 'auto repeat delay: *[0-9]* *repeat rate: *[0-9]*')"
 
 start_program
-window=$(main_window) || true
-[[ -n $window ]] || fail "no window titled Zelkomi"
+await_main_window
 xdotool windowactivate --sync "$window"
 expect_field "White 0 0" "Black 12 8"
 

@@ -72,8 +72,7 @@ start_installed_game() {
     SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" "$prefix/bin/zelkomi" \
     >"$elsewhere/out.log" 2>&1) &
   program_pid=$!
-  window=$(main_window) || true
-  [[ -n $window ]] || fail "no window titled Zelkomi"
+  await_main_window
   activate "$window"
   press F2
 }

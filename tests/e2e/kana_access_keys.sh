@@ -19,8 +19,7 @@ grep -q "keycode *$key_ke = kana_KE" <<<"$keymap" || fail "keycode $key_ke does 
 grep -q "keycode *$key_su = kana_SU" <<<"$keymap" || fail "keycode $key_su does not type ス"
 
 start_program
-window=$(main_window) || true
-[[ -n $window ]] || fail "no window titled Zelkomi"
+await_main_window
 xdotool windowactivate --sync "$window"
 
 # The game menu's popup: a shown window of the program other than the main window.

@@ -46,8 +46,7 @@ if [[ $when == during ]]; then setxkbmap -layout us; else setxkbmap -layout "$la
 # centre's row and column, where no player goes here; the default keys.
 write_settings "$test_folder/Fosk.INI" 1 600 10 0 0 38 37 39 40 104 100 102 98
 start_program
-window=$(main_window) || true
-[[ -n $window ]] || fail "no window titled Zelkomi"
+await_main_window
 activate "$window"
 if [[ $when == during ]]; then
   press Escape

@@ -86,8 +86,7 @@ counting_down_from() {
 # a game, and its countdown begins at the time limit LIMIT.
 start_game_counting_from() {
   local limit=$1
-  window=$(main_window) || true
-  [[ -n $window ]] || fail "no window titled Zelkomi"
+  await_main_window
   activate "$window"
   press F2
   poll_until 5 counting_down || fail "no countdown in the title after F2"
@@ -147,6 +146,14 @@ no_settings_file() {
 
 process_gone() {
   ! kill -0 "$1" 2>/dev/null
+}
+
+# await_main_window [WHY]: $window is the main window once it is shown; a program that shows
+# none within the display's wait fails the test, with WHY when given. main_window is the
+# display's (x11.sh or wayland.sh).
+await_main_window() {
+  window=$(main_window) || true
+  [[ -n $window ]] || fail "no window titled Zelkomi${1:+: $1}"
 }
 
 # The main window's X id, once it is mapped with its title "Zelkomi".

@@ -16,8 +16,7 @@ write_settings "$test_folder/Fosk.INI" 5 600 1 0 0 38 37 39 40 104 100 102 98
 touch -d '2001-01-01' "$test_folder/Fosk.INI"
 
 start_program
-window=$(main_window) || true
-[[ -n $window ]] || fail "no window titled Zelkomi: the start waits on a pipe"
+await_main_window "the start waits on a pipe"
 xdotool windowactivate --sync "$window"
 xdotool key 68 # F2
 said_once() {

@@ -47,8 +47,7 @@ set_numlock "$numlock"
 echo "NumLock: $numlock"
 
 start_program
-window=$(main_window) || true
-[[ -n $window ]] || fail "no window titled Zelkomi"
+await_main_window
 activate "$window"
 
 take_picture || fail "no picture of the window"

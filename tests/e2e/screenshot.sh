@@ -25,8 +25,7 @@ blast_shows() {
 }
 
 start_program
-window=$(main_window) || true
-[[ -n $window ]] || fail "no window titled Zelkomi"
+await_main_window
 xdotool windowactivate --sync "$window"
 press "$key_f2"
 press "$key_right" "$key_right" "$key_down" "$key_down" "$keypad_8" "$keypad_8" "$keypad_4" "$keypad_4"

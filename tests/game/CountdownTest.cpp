@@ -93,16 +93,11 @@ TEST_F(CountdownTest, ANumberAndABlastInOneTickComeInOrder) {
   EXPECT_EQ(view.log, expected);
 }
 
-TEST_F(CountdownTest, TheBarsLieInTheChargesRowAndColumn) {
+TEST_F(CountdownTest, TheBarsCrossAtTheChargesCell) {
   StartGame();
   Place({0, 0}, {12, 8}, {3, 7});
   Tick(5);
-  ASSERT_TRUE(view.bars.has_value());
-  const BlastBars expected{.outerVertical = {1470, 0, 420, 4320},
-                           .innerVertical = {1500, 0, 360, 4320},
-                           .outerHorizontal = {0, 3390, 6240, 420},
-                           .innerHorizontal = {0, 3420, 6240, 360}};
-  EXPECT_EQ(*view.bars, expected);
+  EXPECT_EQ(view.bars, (Cell{3, 7}));
 }
 
 struct HitCase {
@@ -257,21 +252,23 @@ TEST_F(CountdownTest, OneResultPerGameWhateverTicksWhileTheBoxIsOpen) {
   settings.stock = 1;
   StartGame();
   Place({3, 1}, {0, 4}, {3, 4});
-  RunToTheBox([&] { Tick(5); }, [&] {
-    const GameState before = State();
-    for (int i = 0; i < 20; ++i) {
-      control.OnCountdownTick();
-      control.OnBlastEndTick();
-      control.OnBlinkTick();
-      PressKey(kCursorRight);
-      control.OnStartCommand();
-    }
-    EXPECT_EQ(State().timeLeft, before.timeLeft);
-    EXPECT_EQ(State().players[Player::White].stock, before.players[Player::White].stock);
-    EXPECT_EQ(State().players[Player::Black].stock, before.players[Player::Black].stock);
-    EXPECT_EQ(State().charge, (Cell{3, 4}));
-    EXPECT_FALSE(view.bars.has_value());  // the blast still ends on time
-  });
+  RunToTheBox(
+      [&] { Tick(5); },
+      [&] {
+        const GameState before = State();
+        for (int i = 0; i < 20; ++i) {
+          control.OnCountdownTick();
+          control.OnBlastEndTick();
+          control.OnBlinkTick();
+          PressKey(kCursorRight);
+          control.OnStartCommand();
+        }
+        EXPECT_EQ(State().timeLeft, before.timeLeft);
+        EXPECT_EQ(State().players[Player::White].stock, before.players[Player::White].stock);
+        EXPECT_EQ(State().players[Player::Black].stock, before.players[Player::Black].stock);
+        EXPECT_EQ(State().charge, (Cell{3, 4}));
+        EXPECT_FALSE(view.bars.has_value());  // the blast still ends on time
+      });
   EXPECT_EQ(view.boxes.size(), 1u);
   EXPECT_EQ(settings.whiteWins, 1);
   EXPECT_EQ(settings.blackWins, 1);

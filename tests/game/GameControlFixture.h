@@ -51,7 +51,9 @@ class GameControlFixture : public ::testing::Test {
     CloseBox();
   }
 
-  void Place(Cell white, Cell black, Cell charge) { PutPieces(field.State(), white, black, charge); }
+  void Place(Cell white, Cell black, Cell charge) {
+    PutPieces(field.State(), white, black, charge);
+  }
 
   const GameState& State() const { return control.State(); }
 

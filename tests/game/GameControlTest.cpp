@@ -36,20 +36,12 @@ TEST_F(GameControlTest, StartSetsUpAFullGame) {
 TEST_F(GameControlTest, StartRunsItsStepsInOrder) {
   view.ClearLog();
   control.OnStartCommand();
-  const std::vector<std::string> expected{"message [スタート] 3",
-                                          "Countdown on",
-                                          "title Zelkomi\u3000残り：600秒",
-                                          "show White",
-                                          "show Black",
-                                          "face White 3",
-                                          "move White 0,0",
-                                          "face Black 3",
-                                          "move Black 5760,3840",
-                                          "move Charge 2880,1920",
-                                          "music play",
-                                          "caption ポーズ(&P&ﾎ)",
-                                          "MusicWatch on",
-                                          "settings off"};
+  const std::vector<std::string> expected{
+      "message [スタート] 3", "Countdown on", "title Zelkomi\u3000残り：600秒",
+      "show White",           "show Black",   "face White 3",
+      "move White 0,0",       "face Black 3", "move Black 12,8",
+      "move Charge 6,4",      "music play",   "caption ポーズ(&P&ﾎ)",
+      "MusicWatch on",        "settings off"};
   EXPECT_EQ(view.log, expected);
 }
 

@@ -333,11 +333,10 @@ TEST_F(HeldMovesTest, GivingTheSeatAwayStopsTheRepeatsOfTheSourcesItMutes) {
   Play({}, 350);
   control.SetSeat(Player::Black, Seat::Computer);
   Play({}, 1000);
-  EXPECT_EQ(steps, (std::vector<std::string>{"0 Black left", "0 White right", "300 White right",
-                                             "300 Black left", "400 White right",
-                                             "500 White right", "600 White right",
-                                             "700 White right", "800 White right",
-                                             "900 White right", "1000 White right"}));
+  EXPECT_EQ(steps, (std::vector<std::string>{
+                       "0 Black left", "0 White right", "300 White right", "300 Black left",
+                       "400 White right", "500 White right", "600 White right", "700 White right",
+                       "800 White right", "900 White right", "1000 White right"}));
 }
 
 }  // namespace

@@ -20,10 +20,6 @@ inline constexpr std::int16_t kKeypad6 = 102;
 inline constexpr std::int16_t kKeypad2 = 98;
 inline constexpr std::int16_t kF2 = 113;
 
-inline testsupport::RecordingView::Position PictureAt(Cell cell) {
-  return {CellToTwips(cell.x), CellToTwips(cell.y)};
-}
-
 // Puts the players and the charge on cells a test wants, as a game could have left them.
 inline void PutPieces(GameState& state, Cell white, Cell black, Cell charge) {
   state.players[Player::White].cell = white;
@@ -44,9 +40,9 @@ class PlayfieldFixture {
     state.players[Player::Black].blink = blackBlink;
     state.players[Player::White].stock = 3;
     state.players[Player::Black].stock = 3;
-    view.MovePicture(Picture::White, CellToTwips(white.x), CellToTwips(white.y));
-    view.MovePicture(Picture::Black, CellToTwips(black.x), CellToTwips(black.y));
-    view.MovePicture(Picture::Charge, CellToTwips(charge.x), CellToTwips(charge.y));
+    view.MovePicture(Picture::White, white);
+    view.MovePicture(Picture::Black, black);
+    view.MovePicture(Picture::Charge, charge);
     view.ClearLog();
   }
 

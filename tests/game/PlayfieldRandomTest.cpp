@@ -16,9 +16,9 @@ class PlayfieldRandomTest : public PlayfieldFixture, public ::testing::TestWithP
     ASSERT_TRUE(Inside(White())) << step;
     ASSERT_TRUE(Inside(Black())) << step;
     ASSERT_TRUE(Inside(Charge())) << step;
-    ASSERT_EQ(view.At(Picture::White), PictureAt(White())) << step;
-    ASSERT_EQ(view.At(Picture::Black), PictureAt(Black())) << step;
-    ASSERT_EQ(view.At(Picture::Charge), PictureAt(Charge())) << step;
+    ASSERT_EQ(view.At(Picture::White), White()) << step;
+    ASSERT_EQ(view.At(Picture::Black), Black()) << step;
+    ASSERT_EQ(view.At(Picture::Charge), Charge()) << step;
   }
 
   void CheckOnlyUnblinkingPlayersWereCrushed(const GameState& before, const std::string& step) {

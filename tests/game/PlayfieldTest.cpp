@@ -13,9 +13,9 @@ TEST_F(PlayfieldTest, ResetFieldPutsThePiecesOnTheirStartCells) {
   EXPECT_EQ(White(), (Cell{0, 0}));
   EXPECT_EQ(Black(), (Cell{12, 8}));
   EXPECT_EQ(Charge(), (Cell{6, 4}));
-  EXPECT_EQ(view.At(Picture::White), (testsupport::RecordingView::Position{0, 0}));
-  EXPECT_EQ(view.At(Picture::Black), (testsupport::RecordingView::Position{5760, 3840}));
-  EXPECT_EQ(view.At(Picture::Charge), (testsupport::RecordingView::Position{2880, 1920}));
+  EXPECT_EQ(view.At(Picture::White), (Cell{0, 0}));
+  EXPECT_EQ(view.At(Picture::Black), (Cell{12, 8}));
+  EXPECT_EQ(view.At(Picture::Charge), (Cell{6, 4}));
   EXPECT_EQ(view.facings.at(Player::White), Facing::Down);
   EXPECT_EQ(view.facings.at(Player::Black), Facing::Down);
 }
@@ -39,7 +39,7 @@ TEST_F(PlayfieldTest, AResetTurnsThePictureBeforeMovingIt) {
   field.Reset(Player::White);
   field.Reset(Player::Black);
   EXPECT_EQ(view.log, (std::vector<std::string>{"face White 3", "move White 0,0", "face Black 3",
-                                                "move Black 5760,3840"}));
+                                                "move Black 12,8"}));
 }
 
 // One key press of one player, from an arranged position.
@@ -74,9 +74,9 @@ TEST_P(MoveTest, EndsWhereThePlayerWouldExpect) {
   EXPECT_EQ(view.facings.at(c.mover), c.expectFacing);
   EXPECT_EQ(field.State().players[Player::White].stock, 3 - c.whiteStockLost);
   EXPECT_EQ(field.State().players[Player::Black].stock, 3 - c.blackStockLost);
-  EXPECT_EQ(view.At(Picture::White), PictureAt(White()));
-  EXPECT_EQ(view.At(Picture::Black), PictureAt(Black()));
-  EXPECT_EQ(view.At(Picture::Charge), PictureAt(Charge()));
+  EXPECT_EQ(view.At(Picture::White), White());
+  EXPECT_EQ(view.At(Picture::Black), Black());
+  EXPECT_EQ(view.At(Picture::Charge), Charge());
 }
 
 // clang-format off
@@ -181,8 +181,8 @@ TEST_F(PlayfieldTest, OtherCodesChangeNothingAtAll) {
 TEST_F(PlayfieldTest, AMovePlacesTheChargeThenMovesThenTurnsThePlayer) {
   Arrange({4, 4}, {12, 8}, {5, 4});
   Press(Player::White, kCursorRight);
-  EXPECT_EQ(view.log, (std::vector<std::string>{"move Charge 2880,1920", "move White 2400,1920",
-                                                "face White 2"}));
+  EXPECT_EQ(view.log,
+            (std::vector<std::string>{"move Charge 6,4", "move White 5,4", "face White 2"}));
 }
 
 TEST_F(PlayfieldTest, ABlockedPlayerOnlyTurns) {
@@ -206,7 +206,7 @@ TEST_F(PlayfieldTest, PlaceChargeBouncesAnythingOutsideOntoTheSecondCell) {
     Arrange({3, 3}, {9, 6}, {6, 4});
     field.PlaceCharge(c.x, c.y);
     EXPECT_EQ(Charge(), c.expect) << c.x << "," << c.y;
-    EXPECT_EQ(view.At(Picture::Charge), PictureAt(c.expect)) << c.x << "," << c.y;
+    EXPECT_EQ(view.At(Picture::Charge), c.expect) << c.x << "," << c.y;
   }
 }
 
@@ -298,11 +298,10 @@ TEST_F(PlayfieldTest, AKeyBelongsToTheFirstEntryInTableOrder) {
 TEST_F(PlayfieldTest, EachEntryOfTheTableIsItsPlayersMoveInFacingOrder) {
   std::vector<Move> moves;
   for (const std::int16_t key : keys) moves.push_back(*MoveOfKey(keys, key));
-  const std::vector<Move> expected{
-      {Player::White, Facing::Up}, {Player::White, Facing::Left},
-      {Player::White, Facing::Right}, {Player::White, Facing::Down},
-      {Player::Black, Facing::Up}, {Player::Black, Facing::Left},
-      {Player::Black, Facing::Right}, {Player::Black, Facing::Down}};
+  const std::vector<Move> expected{{Player::White, Facing::Up},    {Player::White, Facing::Left},
+                                   {Player::White, Facing::Right}, {Player::White, Facing::Down},
+                                   {Player::Black, Facing::Up},    {Player::Black, Facing::Left},
+                                   {Player::Black, Facing::Right}, {Player::Black, Facing::Down}};
   EXPECT_EQ(moves, expected);
 }
 

@@ -86,8 +86,8 @@ TEST_P(BeneathTheResultBoxTest, NothingCountsWhileBlinkingGoesOn) {
     const std::string message = view.message;
     const int sounds = view.blastSounds;
     const settings::SettingsRecord record = settings;
-    const PerPlayer<bool> visibleAtOpen{{view.visible.at(Player::White),
-                                         view.visible.at(Player::Black)}};
+    const PerPlayer<bool> visibleAtOpen{
+        {view.visible.at(Player::White), view.visible.at(Player::Black)}};
     // The tune has run out: nothing may start it again beneath the box.
     view.musicReportsStopped = true;
     view.ClearLog();
@@ -110,7 +110,10 @@ TEST_P(BeneathTheResultBoxTest, NothingCountsWhileBlinkingGoesOn) {
     EXPECT_EQ(shown, expectedShown);
 
     GameState after = before;
-    for (const Player player : kPlayers) after.players[player].blink = 0;
+    for (const Player player : kPlayers) {
+      after.players[player].blink = 0;
+      after.players[player].visible = view.visible.at(player);
+    }
     EXPECT_EQ(State(), after);  // no tick counted, no move moved, no charge came back
     EXPECT_EQ(view.positions, positions);
     EXPECT_EQ(view.facings, facings);
@@ -148,12 +151,11 @@ TEST_P(BeneathTheResultBoxTest, NothingCountsWhileBlinkingGoesOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Endings, BeneathTheResultBoxTest,
-    ::testing::Values(
-        BoxCase{"KeyPush", Ending::KeyPush, "黒の勝ちです！", "ゲームセット", true},
-        BoxCase{"PadPush", Ending::PadPush, "黒の勝ちです！", "ゲームセット", true},
-        BoxCase{"Blast", Ending::Blast, "引き分けです！", "ゲームセット", true},
-        // The tune plays on to its end after a time-up.
-        BoxCase{"TimeUp", Ending::TimeUp, "時間切れ！", "引き分け", false}),
+    ::testing::Values(BoxCase{"KeyPush", Ending::KeyPush, "黒の勝ちです！", "ゲームセット", true},
+                      BoxCase{"PadPush", Ending::PadPush, "黒の勝ちです！", "ゲームセット", true},
+                      BoxCase{"Blast", Ending::Blast, "引き分けです！", "ゲームセット", true},
+                      // The tune plays on to its end after a time-up.
+                      BoxCase{"TimeUp", Ending::TimeUp, "時間切れ！", "引き分け", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -17,6 +17,7 @@
 namespace zelkomi::settings {
 namespace {
 
+using testing::BytesOf;
 using testing::kDefaultFileBytes;
 using testing::kDistinctBytes;
 using testing::kDistinctRecord;
@@ -84,8 +85,7 @@ TEST_P(LongFolderPath, LoadsAndSavesTheSettings) {
   CapturedStderr stderrText;
 
   EXPECT_TRUE(SaveSettings(kPlayedRecord, ReadSettingsFile(folder.Path())));
-  const RecordBytes played = EncodeSettings(kPlayedRecord);
-  EXPECT_EQ(folder.ReadFile("Fosk.INI"), Bytes(played.begin(), played.end()));
+  EXPECT_EQ(folder.ReadFile("Fosk.INI"), BytesOf(kPlayedRecord));
 
   folder.Inside([] { WriteBytes("Fosk.INI", kDistinctBytes); });
   const LoadedSettings loaded = LoadSettings({folder.Path(), base.AsAppFolder() + "user/"});

@@ -19,6 +19,7 @@
 namespace zelkomi::settings {
 namespace {
 
+using testing::BytesOf;
 using testing::ChildUser;
 using testing::ExpectSaveFailureLine;
 using testing::ExpectUnreadableLine;
@@ -35,16 +36,14 @@ using testsupport::WriteBytes;
 
 constexpr SettingsRecord kZeroRecord{};
 
-Bytes AsBytes(const RecordBytes& bytes) { return Bytes(bytes.begin(), bytes.end()); }
-
 // One whole run in the folder, as the program makes it: load, play to the given record, save.
 bool RunEndingWith(const SettingsRecord& record, const std::string& folder) {
   return SaveSettings(record, ReadSettingsFile(folder));
 }
 
 TEST(SettingsBytes, FieldsAreLittleEndianInTableOrder) {
-  EXPECT_EQ(AsBytes(EncodeSettings(kDistinctRecord)), kDistinctBytes);
-  EXPECT_EQ(AsBytes(EncodeSettings(kDefaultSettings)), kDefaultFileBytes);
+  EXPECT_EQ(BytesOf(kDistinctRecord), kDistinctBytes);
+  EXPECT_EQ(BytesOf(kDefaultSettings), kDefaultFileBytes);
 
   RecordBytes raw{};
   std::copy(kDistinctBytes.begin(), kDistinctBytes.end(), raw.begin());
@@ -172,7 +171,7 @@ TEST_P(ShortSettingsFile, BecomesTheRunsWholeRecordAtExit) {
 
   ASSERT_TRUE(SaveSettings(kPlayedRecord, start));
 
-  EXPECT_EQ(ReadBytes(path), AsBytes(EncodeSettings(kPlayedRecord)));
+  EXPECT_EQ(ReadBytes(path), BytesOf(kPlayedRecord));
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"fosk.ini"});
   EXPECT_EQ(stderrText.Text(), "");
 }
@@ -396,8 +395,7 @@ TEST(SettingsFile, OfSeveralSpellingsARegularFileWinsThenFoskINIThenTheFirstInSo
     for (const std::string& name : c.regularFiles) {
       SettingsRecord record = kDefaultSettings;
       record.stock = stockOf[name] = stock++;
-      const RecordBytes bytes = EncodeSettings(record);
-      WriteBytes(folder.Path() / name, Bytes(bytes.begin(), bytes.end()));
+      WriteBytes(folder.Path() / name, BytesOf(record));
     }
     for (const std::string& name : c.pipes) MakePipe(folder.Path() / name);
 

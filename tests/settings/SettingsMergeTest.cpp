@@ -19,6 +19,7 @@
 namespace zelkomi::settings {
 namespace {
 
+using testing::BytesOf;
 using testing::ExpectSaveFailureLine;
 using testing::kPlayedRecord;
 using testsupport::Bytes;
@@ -26,11 +27,6 @@ using testsupport::CapturedStderr;
 using testsupport::ReadBytes;
 using testsupport::TempFolder;
 using testsupport::WriteBytes;
-
-Bytes BytesOf(const SettingsRecord& record) {
-  const RecordBytes bytes = EncodeSettings(record);
-  return Bytes(bytes.begin(), bytes.end());
-}
 
 SettingsRecord With(SettingsRecord record, std::int16_t SettingsRecord::*field,
                     std::int16_t value) {

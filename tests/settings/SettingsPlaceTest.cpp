@@ -15,6 +15,7 @@
 namespace zelkomi::settings {
 namespace {
 
+using testing::BytesOf;
 using testing::ChildUser;
 using testing::ExpectSaveFailureLine;
 using testing::InChildProcess;
@@ -28,11 +29,6 @@ using testsupport::TempFolder;
 using testsupport::WriteBytes;
 
 constexpr uid_t kNobody = 65534;
-
-Bytes BytesOf(const SettingsRecord& record) {
-  const RecordBytes bytes = EncodeSettings(record);
-  return Bytes(bytes.begin(), bytes.end());
-}
 
 // The user's folder for the game as an installed copy has it: "zelkomi" in a configuration
 // folder that does not exist yet either.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "settings/SettingsRecord.h"
+#include "settings/TimeLimit.h"
 
 namespace zelkomi::settings {
 namespace {
@@ -19,6 +20,12 @@ TEST(SettingsRecord, IsAllZeroUntilLoaded) {
   std::memset(storage, 0xA5, sizeof storage);
   const SettingsRecord* defaultInitialised = new (storage) SettingsRecord;
   EXPECT_EQ(*defaultInitialised, allZero);
+}
+
+TEST(MinimumTimeLimit, LeavesRoomForTwoBlastsForEveryLife) {
+  EXPECT_EQ(MinimumTimeLimit(5, 5), 50);  // the defaults
+  EXPECT_EQ(MinimumTimeLimit(1, 1), 2);
+  EXPECT_EQ(MinimumTimeLimit(10, 30), 600);
 }
 
 TEST(ResetSettings, RestoresEveryFieldIncludingWinsAndKeys) {

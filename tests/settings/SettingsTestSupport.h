@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 
+#include "settings/SettingsFile.h"
 #include "settings/SettingsRecord.h"
 #include "tests/support/TempFolder.h"
 
@@ -24,6 +25,12 @@
 namespace zelkomi::settings::testing {
 
 using testsupport::Bytes;
+
+// A record's bytes as the file holds them.
+inline Bytes BytesOf(const SettingsRecord& record) {
+  const RecordBytes bytes = EncodeSettings(record);
+  return Bytes(bytes.begin(), bytes.end());
+}
 
 inline const Bytes kDefaultFileBytes{0x05, 0x00, 0x58, 0x02, 0x05, 0x00, 0x00, 0x00, 0x00,
                                      0x00, 0x26, 0x00, 0x25, 0x00, 0x27, 0x00, 0x28, 0x00,

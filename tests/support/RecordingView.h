@@ -13,31 +13,25 @@ namespace zelkomi::testsupport {
 // the calls in their order for the tests that care about order.
 class RecordingView : public game::GameView {
  public:
-  struct Position {
-    int left = -1;
-    int top = -1;
-    friend bool operator==(const Position&, const Position&) = default;
-  };
   struct Box {
     std::string text;
     std::string title;
   };
 
-  void MovePicture(game::Picture picture, int leftTwips, int topTwips) override {
-    positions[picture] = {leftTwips, topTwips};
-    Log("move " + Name(picture) + " " + std::to_string(leftTwips) + "," + std::to_string(topTwips));
+  void MovePicture(game::Picture picture, game::Cell cell) override {
+    positions[picture] = cell;
+    Log("move " + Name(picture) + " " + std::to_string(cell.x) + "," + std::to_string(cell.y));
   }
   void SetFacing(game::Player player, game::Facing facing) override {
     facings[player] = facing;
     Log("face " + Name(player) + " " + std::to_string(static_cast<int>(facing)));
   }
-  bool IsPlayerVisible(game::Player player) const override { return visible.at(player); }
   void SetPlayerVisible(game::Player player, bool shown) override {
     visible[player] = shown;
     Log(std::string(shown ? "show " : "hide ") + Name(player));
   }
-  void ShowBlastBars(const game::BlastBars& shown) override {
-    bars = shown;
+  void ShowBlastBars(game::Cell charge) override {
+    bars = charge;
     Log("bars on");
   }
   void HideBlastBars() override {
@@ -88,7 +82,7 @@ class RecordingView : public game::GameView {
     const auto found = timers.find(timer);
     return found != timers.end() && found->second;
   }
-  Position At(game::Picture picture) const { return positions.at(picture); }
+  game::Cell At(game::Picture picture) const { return positions.at(picture); }
   // The player presses the open box's OK: the caller then tells the game, as the window does.
   void CloseBox() {
     boxOpen = false;
@@ -96,10 +90,11 @@ class RecordingView : public game::GameView {
   }
   void ClearLog() { log.clear(); }
 
-  std::map<game::Picture, Position> positions;
+  std::map<game::Picture, game::Cell> positions;
   std::map<game::Player, game::Facing> facings;
   std::map<game::Player, bool> visible{{game::Player::White, true}, {game::Player::Black, true}};
-  std::optional<game::BlastBars> bars;
+  // The cell the blast's bars cross at, while they are on view.
+  std::optional<game::Cell> bars;
   int blastSounds = 0;
   std::string title;
   std::string startCaption;

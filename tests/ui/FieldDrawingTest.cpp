@@ -8,6 +8,7 @@
 #include "game/Field.h"
 #include "platform/Twips.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/FieldGeometry.h"
 
 namespace zelkomi::ui::testing {
 namespace {
@@ -41,18 +42,23 @@ void ExpectSquare(const QImage& field, QPoint topLeft, const std::vector<QImage>
 class FieldDrawingTest : public WindowFixture {
  protected:
   void MoveToCell(Picture picture, int column, int row) {
-    window_->MovePicture(picture, game::CellToTwips(column), game::CellToTwips(row));
+    window_->MovePicture(
+        picture, game::Cell{static_cast<std::int16_t>(column), static_cast<std::int16_t>(row)});
   }
   // The cross of a blast on a cell: red bars 28 px thick 2 px in, orange ones 24 px 4 px in.
-  static game::BlastBars CrossOn(int column, int row) {
-    const int x = game::CellToTwips(column);
-    const int y = game::CellToTwips(row);
-    return {{x + 30, 0, 420, game::kFieldHeightTwips},
-            {x + 60, 0, 360, game::kFieldHeightTwips},
-            {0, y + 30, game::kFieldWidthTwips, 420},
-            {0, y + 60, game::kFieldWidthTwips, 360}};
+  void ShowCrossOn(std::int16_t column, std::int16_t row) {
+    window_->ShowBlastBars(game::Cell{column, row});
   }
 };
+
+// In twips, as the field is measured: 15 to the pixel.
+TEST(BlastBarsTest, TheCrossLiesInTheChargesRowAndColumn) {
+  const BlastBars expected{.outerVertical = {1470, 0, 420, 4320},
+                           .innerVertical = {1500, 0, 360, 4320},
+                           .outerHorizontal = {0, 3390, 6240, 420},
+                           .innerHorizontal = {0, 3420, 6240, 360}};
+  EXPECT_EQ(BarsAround(game::Cell{3, 7}), expected);
+}
 
 TEST_F(FieldDrawingTest, FieldBelowTheMenuBarIsExactly416By288Pixels) {
   window_->show();
@@ -129,7 +135,7 @@ TEST_F(FieldDrawingTest, BlackLiesOverWhiteAndTheChargeOverBoth) {
 TEST_F(FieldDrawingTest, HiddenPlayerShowsWhatLiesBeneath) {
   MoveToCell(Picture::Black, 0, 0);
   window_->SetPlayerVisible(Player::Black, false);
-  EXPECT_FALSE(window_->IsPlayerVisible(Player::Black));
+  EXPECT_FALSE(window_->Field().IsPictureVisible(Picture::Black));
   ExpectSquare(GrabField(), {0, 0}, {PictureOf(Picture::White)});
 }
 
@@ -153,7 +159,7 @@ TEST_F(FieldDrawingTest, OverlayTextLiesOverTheCharge) {
 }
 
 TEST_F(FieldDrawingTest, BlastBarsShowTheirBandsAcrossTheField) {
-  window_->ShowBlastBars(CrossOn(6, 4));
+  ShowCrossOn(6, 4);
   const QImage field = GrabField();
   // Across a cell of each arm: 2 px ground, 2 px red, 24 px orange, 2 px red, 2 px ground.
   std::vector<QRgb> band;
@@ -176,7 +182,7 @@ TEST_F(FieldDrawingTest, OrangeBarsLieOverRedAndBarsOverEverything) {
   MoveToCell(Picture::White, 6, 4);
   MoveToCell(Picture::Black, 6, 7);
   window_->ShowMessage("タイムアップ", 3);
-  window_->ShowBlastBars(CrossOn(6, 4));
+  ShowCrossOn(6, 4);
   const QImage field = GrabField();
   const QPoint cell(6 * kCell, 4 * kCell);
   // Where a red band crosses an orange arm, the orange is on top.
@@ -195,7 +201,7 @@ TEST_F(FieldDrawingTest, OrangeBarsLieOverRedAndBarsOverEverything) {
 }
 
 TEST_F(FieldDrawingTest, HiddenBarsLeaveTheGround) {
-  window_->ShowBlastBars(CrossOn(3, 2));
+  ShowCrossOn(3, 2);
   window_->HideBlastBars();
   const QImage field = GrabField();
   for (int i = 0; i < kCell; ++i) {

@@ -15,6 +15,7 @@
 #include "settings/SettingsRecord.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/KeyDialog.h"
+#include "ui/ObjectNames.h"
 #include "ui/SettingsDialog.h"
 
 namespace zelkomi::ui::testing {
@@ -31,10 +32,10 @@ class KeyDialogTest : public ::testing::Test {
     ASSERT_TRUE(ShowActive(*dialog_));
   }
 
-  QComboBox& Combo() const { return ChildOf<QComboBox>(*dialog_, "Combo1"); }
-  QPushButton& Close() const { return ChildOf<QPushButton>(*dialog_, "Command1"); }
-  QWidget& Box() const { return ChildOf<QWidget>(*dialog_, "Pic1"); }
-  QLabel& BoxLabel() const { return ChildOf<QLabel>(Box(), "Label1"); }
+  QComboBox& Combo() const { return ChildOf<QComboBox>(*dialog_, kKeyActionsName); }
+  QPushButton& Close() const { return ChildOf<QPushButton>(*dialog_, kKeyCloseName); }
+  QWidget& Box() const { return ChildOf<QWidget>(*dialog_, kKeyBoxName); }
+  QLabel& BoxLabel() const { return ChildOf<QLabel>(Box(), kKeyBoxLabelName); }
 
   // A click on the box's label, the way a player brings the box the focus.
   void ClickBox() const { QTest::mouseClick(&BoxLabel(), Qt::LeftButton); }
@@ -94,7 +95,7 @@ TEST_F(KeyDialogTest, TheBoxAsksForAKeyWhileItHasTheFocus) {
 }
 
 TEST_F(KeyDialogTest, TabGoesFromTheListToTheButtonToTheBox) {
-  for (const char* next : {"Command1", "Pic1", "Combo1"}) {
+  for (const char* next : {kKeyCloseName, kKeyBoxName, kKeyActionsName}) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(next));
   }
@@ -165,28 +166,38 @@ TEST_F(KeyDialogTest, OneKeyMayServeSeveralActions) {
   EXPECT_EQ(settings_.keys, expected);
 }
 
-TEST_F(KeyDialogTest, AKeyWithoutACodeIsNotStoredAndTheBoxKeepsWaiting) {
-  ASSERT_EQ(platform::VirtualKeyCode(Qt::Key_VolumeUp, {}), 0);
-  Combo().setCurrentIndex(2);
+// Keys the dialog never stores: one without a code, and F2, which starts the game. The box
+// keeps waiting, and the next key is taken as usual.
+struct RefusedKeyCase {
+  const char* name;
+  Qt::Key key;
+  std::int16_t code;
+  int action;
+  const char* waiting;
+};
+
+class RefusedKeyTest : public KeyDialogTest,
+                       public ::testing::WithParamInterface<RefusedKeyCase> {};
+
+TEST_P(RefusedKeyTest, IsNotStoredAndTheBoxKeepsWaiting) {
+  const RefusedKeyCase& c = GetParam();
+  ASSERT_EQ(platform::VirtualKeyCode(c.key, {}), c.code);
+  Combo().setCurrentIndex(c.action);
   ClickBox();
-  QTest::keyClick(&Box(), Qt::Key_VolumeUp);
+  QTest::keyClick(&Box(), c.key);
   EXPECT_EQ(settings_, settings::kDefaultSettings);
   EXPECT_EQ(QApplication::focusWidget(), &Box());
-  EXPECT_EQ(Box().accessibleName(), QStringLiteral("KeyCode:39\n\rキーを押してください"));
+  EXPECT_EQ(Box().accessibleName(), QString::fromUtf8(c.waiting));
+  QTest::keyClick(&Box(), Qt::Key_F3);
+  EXPECT_EQ(settings_.keys[static_cast<std::size_t>(c.action)], 114);
 }
 
-TEST_F(KeyDialogTest, TheStartKeyIsNotStoredAndTheBoxKeepsWaiting) {
-  ASSERT_EQ(platform::VirtualKeyCode(Qt::Key_F2, {}), 113);
-  Combo().setCurrentIndex(4);
-  ClickBox();
-  QTest::keyClick(&Box(), Qt::Key_F2);
-  EXPECT_EQ(settings_, settings::kDefaultSettings);
-  EXPECT_EQ(QApplication::focusWidget(), &Box());
-  EXPECT_EQ(Box().accessibleName(), QStringLiteral("KeyCode:104\n\rキーを押してください"));
-  // The next key is taken as usual.
-  QTest::keyClick(&Box(), Qt::Key_F3);
-  EXPECT_EQ(settings_.keys[4], 114);
-}
+INSTANTIATE_TEST_SUITE_P(Keys, RefusedKeyTest,
+                         ::testing::Values(RefusedKeyCase{"WithoutACode", Qt::Key_VolumeUp, 0, 2,
+                                                          "KeyCode:39\n\rキーを押してください"},
+                                           RefusedKeyCase{"TheStartKey", Qt::Key_F2, 113, 4,
+                                                          "KeyCode:104\n\rキーを押してください"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KeyDialogTest, EscapeOnTheListOrTheButtonAndEnterOnTheListLeaveTheDialogOpen) {
   for (QWidget* focus : {static_cast<QWidget*>(&Combo()), static_cast<QWidget*>(&Close())}) {
@@ -263,11 +274,11 @@ class KeysThroughSettingsTest : public ::testing::Test {
       opened = true;
       EXPECT_EQ(keys.parentWidget(), &settingsDialog);
       EXPECT_TRUE(keys.isModal());
-      ChildOf<QComboBox>(keys, "Combo1").setCurrentIndex(3);
-      QWidget& box = ChildOf<QWidget>(keys, "Pic1");
+      ChildOf<QComboBox>(keys, kKeyActionsName).setCurrentIndex(3);
+      QWidget& box = ChildOf<QWidget>(keys, kKeyBoxName);
       box.setFocus(Qt::MouseFocusReason);
       QTest::keyClick(&box, key);
-      ChildOf<QPushButton>(keys, "Command1").click();
+      ChildOf<QPushButton>(keys, kKeyCloseName).click();
     });
     ChildOf<QPushButton>(settingsDialog, "Customize").click();
     EXPECT_TRUE(opened);

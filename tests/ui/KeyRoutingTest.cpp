@@ -52,6 +52,27 @@ class KeyRoutingTest : public WindowFixture {
   int now_ = 0;
 };
 
+// Black's seat given to a peer: his keypad moves nobody, while the peer's held move repeats on
+// the window's repeat timer as a held key would.
+TEST_F(KeyRoutingTest, AGivenSeatMutesTheKeysAndItsSourcesHeldMoveRepeats) {
+  window_->Control().SetSeat(game::Player::Black, game::Seat::Network);
+  QTest::keyClick(window_.get(), Qt::Key_Left, Qt::KeypadModifier);
+  EXPECT_EQ(Black(), (game::Cell{12, 8}));
+  EXPECT_FALSE(Repeats().RepeatTimer().isActive());
+
+  Repeats().PressFrom(game::MoveSource::Network, game::Player::Black, 1, game::Facing::Left);
+  EXPECT_EQ(Black(), (game::Cell{11, 8}));
+  TickAt(660);
+  TickAt(700);
+  EXPECT_EQ(Black(), (game::Cell{9, 8}));
+  now_ = 710;
+  Repeats().LiftFrom(game::MoveSource::Network, game::Player::Black, 1);
+  EXPECT_FALSE(Repeats().RepeatTimer().isActive());
+  // White is still played at the keyboard.
+  QTest::keyClick(window_.get(), Qt::Key_Right);
+  EXPECT_EQ(White(), (game::Cell{1, 0}));
+}
+
 TEST_F(KeyRoutingTest, CursorKeysMoveWhite) {
   QTest::keyClick(window_.get(), Qt::Key_Down);
   QTest::keyClick(window_.get(), Qt::Key_Right);

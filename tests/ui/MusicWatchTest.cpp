@@ -15,6 +15,7 @@
 #include "platform/Music.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/ObjectNames.h"
 
 namespace zelkomi::ui::testing {
 namespace {
@@ -43,7 +44,7 @@ class MusicWatchTest : public WindowFixture {
       : WindowFixture([&tune](const QString& folder) { WriteTune(folder, tune); }) {}
   ~MusicWatchTest() override { platform::MusicDevice().Close(platform::kMusicAlias); }
 
-  QTimer& Watch() const { return *window_->findChild<QTimer*>(QStringLiteral("MusicWatch")); }
+  QTimer& Watch() const { return *window_->findChild<QTimer*>(QString::fromLatin1(kMusicWatchName)); }
 
   static milliseconds TimeLeft() { return *platform::MusicTimeLeft(platform::kMusicAlias); }
 
@@ -122,7 +123,7 @@ class MusicWatchLogicTest : public ::testing::Test {
                                           std::move(device), [] {});
   }
 
-  QTimer& Watch() const { return *window->findChild<QTimer*>(QStringLiteral("MusicWatch")); }
+  QTimer& Watch() const { return *window->findChild<QTimer*>(QString::fromLatin1(kMusicWatchName)); }
   int Count(const std::string& command) const {
     return static_cast<int>(std::ranges::count(sent, command));
   }

@@ -17,6 +17,7 @@
 #include "tests/ui/TextRecorder.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tests/ui/WindowFixture.h"
+#include "ui/PlayerPictures.h"
 #include "ui/SettingsDialog.h"
 
 namespace zelkomi::ui::testing {
@@ -471,9 +472,10 @@ TEST_F(SettingsDialogTest, TitleBarHasNoButtonsAndTheChargeAsIcon) {
 
 TEST_F(SettingsDialogTest, ThePlayersShowTheirFrontViewsOnTheWindowColour) {
   Open();
-  for (const auto& [name, black] : {std::pair{"W", false}, std::pair{"B", true}}) {
+  for (const auto& [name, player] :
+       {std::pair{"W", game::Player::White}, std::pair{"B", game::Player::Black}}) {
     const QImage expected =
-        QImage(QString::fromLatin1(assets::PlayerPicture(black, assets::kFacingDown)))
+        QImage(QString::fromLatin1(PlayerPicturePath(player, game::Facing::Down)))
             .convertToFormat(QImage::Format_ARGB32);
     EXPECT_EQ(Label(name).pixmap().toImage().convertToFormat(QImage::Format_ARGB32), expected)
         << name;

@@ -5,6 +5,7 @@
 
 #include "assets/pictures/Pictures.h"
 #include "platform/MciCommand.h"
+#include "ui/PlayerPictures.h"
 
 namespace zelkomi::ui::testing {
 
@@ -42,10 +43,11 @@ QImage WindowFixture::GrabField() {
 }
 
 QImage WindowFixture::PictureOf(game::Picture picture, game::Facing facing) {
-  const char* path =
-      picture == game::Picture::Charge
-          ? assets::kChargePicture
-          : assets::PlayerPicture(picture == game::Picture::Black, static_cast<int>(facing));
+  const char* path = picture == game::Picture::Charge
+                         ? assets::kChargePicture
+                         : PlayerPicturePath(picture == game::Picture::Black ? game::Player::Black
+                                                                             : game::Player::White,
+                                             facing);
   return QImage(QString::fromLatin1(path)).convertToFormat(QImage::Format_ARGB32);
 }
 

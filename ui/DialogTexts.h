@@ -3,7 +3,9 @@
 #include <array>
 #include <string_view>
 
-namespace zelkomi::game {
+#include "settings/SettingsRecord.h"
+
+namespace zelkomi::ui {
 
 // The dialogs' captions and messages, exactly as the players see them. "&" marks an access
 // key; a caption may mark a Latin letter and a half-width katakana one.
@@ -32,9 +34,9 @@ inline constexpr std::string_view kKeyCodePrefix = "KeyCode:";
 // Under the code while the box waits: a line feed, then a carriage return, then the words.
 inline constexpr std::string_view kKeyPrompt = "\n\rキーを押してください";
 // The eight moves in the order of the key table; the gap is an ideographic space.
-inline constexpr std::array<std::string_view, 8> kKeyActionNames{
+inline constexpr std::array<std::string_view, settings::kKeyCount> kKeyActionNames{
     "白\u3000上", "白\u3000左", "白\u3000右", "白\u3000下",
     "黒\u3000上", "黒\u3000左", "黒\u3000右", "黒\u3000下",
 };
 
-}  // namespace zelkomi::game
+}  // namespace zelkomi::ui
