@@ -59,10 +59,14 @@ class ArenaView : public game::GameView {
   void SetSettingsEnabled(bool) override {}
   void ShowMessage(const std::string&, std::int16_t) override {}
   void ShowResultBox(const std::string& text, const std::string& title) override {
-    if (title == game::kBoxTitleTimeUp) ending = Ending::TimeUp;
-    else if (text == game::kBoxWhiteWins) ending = Ending::WhiteWins;
-    else if (text == game::kBoxBlackWins) ending = Ending::BlackWins;
-    else ending = Ending::Draw;
+    if (title == game::kBoxTitleTimeUp)
+      ending = Ending::TimeUp;
+    else if (text == game::kBoxWhiteWins)
+      ending = Ending::WhiteWins;
+    else if (text == game::kBoxBlackWins)
+      ending = Ending::BlackWins;
+    else
+      ending = Ending::Draw;
   }
   void SetTimerEnabled(game::Timer timer, bool enabled) override {
     timers[static_cast<std::size_t>(timer)] = enabled;
@@ -86,7 +90,8 @@ class ArenaView : public game::GameView {
 class DecisionTimes {
  public:
   void Add(std::chrono::nanoseconds took) {
-    const auto bucket = static_cast<std::size_t>(std::min<long long>(took.count() / 100, kBuckets - 1));
+    const auto bucket =
+        static_cast<std::size_t>(std::min<long long>(took.count() / 100, kBuckets - 1));
     ++counts_[bucket];
     ++total_;
   }
@@ -143,7 +148,8 @@ class Script {
   std::optional<Glance> Look(const game::Sight& sight, InputTime now) {
     memory_.Look(sight, now);
     const auto late = memory_.TakenIn();
-    if (!late || !sight.movesCount || (last_ && now - *last_ < kScriptPace.step)) return std::nullopt;
+    if (!late || !sight.movesCount || (last_ && now - *last_ < kScriptPace.step))
+      return std::nullopt;
     Glance glance{sight.pieces[seat_].cell, late->sight.pieces[game::Opponent(seat_)].cell,
                   late->sight.charge};
     if (late->sight.blastOnScreen) glance.charge = game::kCentre;
@@ -194,7 +200,8 @@ Brain Hunter(Player seat) {
   return [script](const game::Sight& sight, InputTime now) -> std::optional<Facing> {
     const auto glance = script->Look(sight, now);
     if (!glance) return std::nullopt;
-    if (game::InLine(glance->other, glance->charge)) return script->Stepped(OffTheLines(*glance), now);
+    if (game::InLine(glance->other, glance->charge))
+      return script->Stepped(OffTheLines(*glance), now);
     const std::array<Cell, 2> blocked{glance->other, glance->charge};
     const game::Paths paths(glance->me, blocked);
     std::optional<Facing> best;
@@ -225,9 +232,12 @@ Brain Computer(Player seat, game::OpponentLevel level, std::uint64_t seed, Decis
 }
 
 const std::map<std::string, std::optional<game::OpponentLevel>> kKinds{
-    {"easy", game::OpponentLevel::Easy}, {"normal", game::OpponentLevel::Normal},
-    {"hard", game::OpponentLevel::Hard}, {"random", std::nullopt},
-    {"dodger", std::nullopt},           {"hunter", std::nullopt}};
+    {"easy", game::OpponentLevel::Easy},
+    {"normal", game::OpponentLevel::Normal},
+    {"hard", game::OpponentLevel::Hard},
+    {"random", std::nullopt},
+    {"dodger", std::nullopt},
+    {"hunter", std::nullopt}};
 
 Brain Make(const std::string& kind, Player seat, std::uint64_t seed, DecisionTimes& times) {
   if (const auto level = kKinds.at(kind)) return Computer(seat, *level, seed, times);
@@ -252,7 +262,8 @@ Ending PlayGame(Brain white, Brain black, std::uint64_t seed) {
   const milliseconds limit = kCountdown * (settings::EffectiveTimeLimit(record) + 2);
   for (view.now = kTick; view.now < limit && view.ending == Ending::None; view.now += kTick) {
     const InputTime now = view.now;
-    if (view.On(game::Timer::Countdown) && (now - view.countdownFrom) % kCountdown == milliseconds(0)) {
+    if (view.On(game::Timer::Countdown) &&
+        (now - view.countdownFrom) % kCountdown == milliseconds(0)) {
       control.OnCountdownTick();
     }
     if (view.ending != Ending::None) break;
@@ -309,8 +320,10 @@ void PlayPairing(Tally& tally, int games, std::uint64_t seed) {
 double Share(int part, int whole) { return whole == 0 ? 0.0 : 100.0 * part / whole; }
 
 int Usage() {
-  std::fputs("Usage: arena [--games N] [--seed S] [--pairing A-B]...\n"
-             "  A, B: easy normal hard random dodger hunter\n", stderr);
+  std::fputs(
+      "Usage: arena [--games N] [--seed S] [--pairing A-B]...\n"
+      "  A, B: easy normal hard random dodger hunter\n",
+      stderr);
   return 2;
 }
 
@@ -340,8 +353,8 @@ int main(int argc, char** argv) {
     }
   }
   if (pairings.empty()) {
-    pairings = {{"easy", "random"},  {"normal", "easy"},  {"hard", "normal"},
-                {"hard", "dodger"},  {"hard", "hunter"},  {"normal", "normal"}};
+    pairings = {{"easy", "random"}, {"normal", "easy"}, {"hard", "normal"},
+                {"hard", "dodger"}, {"hard", "hunter"}, {"normal", "normal"}};
   }
 
   std::vector<Tally> tallies(pairings.size());
@@ -353,18 +366,19 @@ int main(int argc, char** argv) {
   }
   for (std::thread& thread : threads) thread.join();
 
-  std::printf("| pairing (A-B) | games | A wins | B wins | draws | time-ups | A of decided | "
-              "White of decided | decision median | decision p99 |\n");
+  std::printf(
+      "| pairing (A-B) | games | A wins | B wins | draws | time-ups | A of decided | "
+      "White of decided | decision median | decision p99 |\n");
   std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
   for (const Tally& tally : tallies) {
     const int decided = tally.firstWins + tally.secondWins + tally.draws;
     const bool timed = tally.times.Total() > 0;
-    std::printf("| %s-%s | %d | %d | %d | %d | %d | %.1f %% | %.1f %% | %s | %s |\n",
-                tally.first.c_str(), tally.second.c_str(), tally.games, tally.firstWins,
-                tally.secondWins, tally.draws, tally.timeUps, Share(tally.firstWins, decided),
-                Share(tally.whiteWins, decided),
-                timed ? (std::to_string(tally.times.Quantile(0.5)) .substr(0, 4) + " µs").c_str() : "-",
-                timed ? (std::to_string(tally.times.Quantile(0.99)).substr(0, 4) + " µs").c_str() : "-");
+    std::printf(
+        "| %s-%s | %d | %d | %d | %d | %d | %.1f %% | %.1f %% | %s | %s |\n", tally.first.c_str(),
+        tally.second.c_str(), tally.games, tally.firstWins, tally.secondWins, tally.draws,
+        tally.timeUps, Share(tally.firstWins, decided), Share(tally.whiteWins, decided),
+        timed ? (std::to_string(tally.times.Quantile(0.5)).substr(0, 4) + " µs").c_str() : "-",
+        timed ? (std::to_string(tally.times.Quantile(0.99)).substr(0, 4) + " µs").c_str() : "-");
   }
   return 0;
 }

@@ -27,13 +27,21 @@ struct Style {
 constexpr Style StyleOf(OpponentLevel level) {
   switch (level) {
     case OpponentLevel::Easy:
-      return {false, false, false, false, 2, 2.0F, milliseconds(2000), 0, milliseconds(0),
-              milliseconds(0)};
+      return {false, false,           false,          false, 2, 2.0F, milliseconds(2000),
+              0,     milliseconds(0), milliseconds(0)};
     case OpponentLevel::Normal:
-      return {true, true, false, false, 4, 0.6F, milliseconds(3000), 2, milliseconds(0),
+      return {true,           true, false, false, 4, 0.6F, milliseconds(3000), 2, milliseconds(0),
               milliseconds(0)};
     case OpponentLevel::Hard:
-      return {true, true, true, true, 6, 0.2F, milliseconds(3000), 3, milliseconds(300),
+      return {true,
+              true,
+              true,
+              true,
+              6,
+              0.2F,
+              milliseconds(3000),
+              3,
+              milliseconds(300),
               milliseconds(150)};
   }
   return StyleOf(OpponentLevel::Easy);
@@ -51,10 +59,13 @@ constexpr milliseconds kMargin{60};
 // if it were White's, so both seats play alike, whatever order it weighs cells in.
 Cell Turned(Player seat, Cell cell) {
   if (seat == Player::White) return cell;
-  return {static_cast<std::int16_t>(kLastColumn - cell.x), static_cast<std::int16_t>(kLastRow - cell.y)};
+  return {static_cast<std::int16_t>(kLastColumn - cell.x),
+          static_cast<std::int16_t>(kLastRow - cell.y)};
 }
 
-Facing Turned(Player seat, Facing facing) { return seat == Player::White ? facing : Reverse(facing); }
+Facing Turned(Player seat, Facing facing) {
+  return seat == Player::White ? facing : Reverse(facing);
+}
 
 constexpr std::array<Facing, 2> Across(Facing facing) {
   if (facing == Facing::Up || facing == Facing::Down) return {Facing::Left, Facing::Right};
@@ -90,15 +101,17 @@ void ComputerOpponent::WatchClock(const Sight& sight, InputTime now) {
 void ComputerOpponent::WatchBlinking(const Sight& sight,
                                      const std::optional<SightMemory::Seen>& late, InputTime now) {
   const auto watch = [this](Player player, bool blinking, InputTime at) {
-    if (!blinking) blinkingSince_[player].reset();
-    else if (!blinkingSince_[player]) blinkingSince_[player] = at;
+    if (!blinking)
+      blinkingSince_[player].reset();
+    else if (!blinkingSince_[player])
+      blinkingSince_[player] = at;
   };
   watch(seat_, sight.pieces[seat_].blinking, now);
   if (late) watch(Opponent(seat_), late->sight.pieces[Opponent(seat_)].blinking, late->at);
 }
 
 std::optional<ComputerOpponent::Belief> ComputerOpponent::Believe(const Sight& sight,
-                                                                   InputTime now) {
+                                                                  InputTime now) {
   memory_.Look(sight, now);
   const std::optional<SightMemory::Seen> late = memory_.TakenIn();
   WatchClock(sight, now);
@@ -212,7 +225,8 @@ std::optional<std::optional<Facing>> ComputerOpponent::Hunt(const Belief& belief
           (pushes + 1) * step + kMargin >= style.otherReaction + style.otherStep) {
         continue;
       }
-      if (!best || walk + pushes < best->walk + best->pushes) best = Plan{facing, walk, pushes, false};
+      if (!best || walk + pushes < best->walk + best->pushes)
+        best = Plan{facing, walk, pushes, false};
     }
   }
   if (!best) return Herd(belief, mine);
@@ -283,9 +297,8 @@ std::optional<Facing> ComputerOpponent::Place(const Belief& belief, const Paths&
     whimsSince_ = now;
   }
   // The nearer the blast, the more being out of its reach counts.
-  const float urgency =
-      std::clamp(static_cast<float>((milliseconds(4000) - belief.toBlast).count()) / 2500.0F,
-                 0.25F, 1.0F);
+  const float urgency = std::clamp(
+      static_cast<float>((milliseconds(4000) - belief.toBlast).count()) / 2500.0F, 0.25F, 1.0F);
   const bool hunting = style.hunts && !belief.otherSafe;
 
   float bestScore = -std::numeric_limits<float>::infinity();

@@ -15,7 +15,8 @@ ComputerSeat::~ComputerSeat() { control_.SetSeat(player_, Seat::Local); }
 void ComputerSeat::Look(InputTime now) {
   const ControlState state = control_.Control();
   // Given the seat in a pause, it takes the game up from there at Resume.
-  const bool newGame = lastControl_ != ControlState::Running && lastControl_ != ControlState::Paused;
+  const bool newGame =
+      lastControl_ != ControlState::Running && lastControl_ != ControlState::Paused;
   if (state == ControlState::Running && (newGame || !opponent_)) {
     // A new game: nothing of the last one is carried over.
     opponent_.emplace(player_, level_, seed_ + 0x9E3779B97F4A7C15ULL * ++games_);

@@ -11,8 +11,8 @@
 namespace zelkomi::game {
 
 // The computer at one player's seat, which mutes that player's keys and pad: it looks at the
-// game each think period and moves through the same entry as every other source. Each game gets a computer of its own, seeded from the
-// seat's seed and the game's number.
+// game each think period and moves through the same entry as every other source. Each game gets a
+// computer of its own, seeded from the seat's seed and the game's number.
 class ComputerSeat {
  public:
   ComputerSeat(GameControl& control, const settings::SettingsRecord& settings, Player player,

@@ -13,7 +13,8 @@ constexpr std::int8_t kNoStep = -1;
 
 Cell Neighbour(Cell cell, Facing facing) {
   const Cell offset = kOffsets[static_cast<std::size_t>(facing)];
-  return {static_cast<std::int16_t>(cell.x + offset.x), static_cast<std::int16_t>(cell.y + offset.y)};
+  return {static_cast<std::int16_t>(cell.x + offset.x),
+          static_cast<std::int16_t>(cell.y + offset.y)};
 }
 
 Facing Reverse(Facing facing) { return static_cast<Facing>(3 - static_cast<int>(facing)); }
@@ -45,8 +46,8 @@ Paths::Paths(Cell from, std::span<const Cell> blocked) {
       const Cell next = Neighbour(cell, facing);
       if (!Inside(next) || closed[IndexOf(next)] || steps_[IndexOf(next)] != kUnreachable) continue;
       steps_[IndexOf(next)] = static_cast<std::int16_t>(steps_[IndexOf(cell)] + 1);
-      firstStep_[IndexOf(next)] = cell == from ? static_cast<std::int8_t>(facing)
-                                               : firstStep_[IndexOf(cell)];
+      firstStep_[IndexOf(next)] =
+          cell == from ? static_cast<std::int8_t>(facing) : firstStep_[IndexOf(cell)];
       queue[tail++] = next;
     }
   }

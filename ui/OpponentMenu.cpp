@@ -24,8 +24,10 @@ OpponentMenu::OpponentMenu(QMenuBar& bar, const game::OpponentChoice& choice,
     };
   };
   AddChoice(*seats, game::kMenuTwoPlayers, !choice.computer, seat(std::nullopt));
-  AddChoice(*seats, game::kMenuComputerBlack, choice.computer == Player::Black, seat(Player::Black));
-  AddChoice(*seats, game::kMenuComputerWhite, choice.computer == Player::White, seat(Player::White));
+  AddChoice(*seats, game::kMenuComputerBlack, choice.computer == Player::Black,
+            seat(Player::Black));
+  AddChoice(*seats, game::kMenuComputerWhite, choice.computer == Player::White,
+            seat(Player::White));
   menu_->addSeparator();
   auto* levels = new QActionGroup(this);
   const auto level = [this](OpponentLevel chosen) {
@@ -35,10 +37,12 @@ OpponentMenu::OpponentMenu(QMenuBar& bar, const game::OpponentChoice& choice,
       Choose(next);
     };
   };
-  AddChoice(*levels, game::kMenuEasy, choice.level == OpponentLevel::Easy, level(OpponentLevel::Easy));
+  AddChoice(*levels, game::kMenuEasy, choice.level == OpponentLevel::Easy,
+            level(OpponentLevel::Easy));
   AddChoice(*levels, game::kMenuNormal, choice.level == OpponentLevel::Normal,
             level(OpponentLevel::Normal));
-  AddChoice(*levels, game::kMenuHard, choice.level == OpponentLevel::Hard, level(OpponentLevel::Hard));
+  AddChoice(*levels, game::kMenuHard, choice.level == OpponentLevel::Hard,
+            level(OpponentLevel::Hard));
 }
 
 QAction* OpponentMenu::AddChoice(QActionGroup& group, std::string_view caption, bool checked,

@@ -7,8 +7,8 @@
 
 #include "game/ComputerOpponent.h"
 #include "game/GameControl.h"
-#include "game/Playfield.h"
 #include "game/OpponentLevel.h"
+#include "game/Playfield.h"
 #include "game/Sight.h"
 #include "settings/SettingsRecord.h"
 #include "tests/game/PlayfieldFixture.h"

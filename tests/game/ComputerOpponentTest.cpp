@@ -95,14 +95,12 @@ TEST_P(HonestyTest, SeesTheFieldOnlyAReactionTimeLate) {
   EXPECT_TRUE(same < heard[0].size() || same < heard[1].size()) << "the change went unseen";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, HonestyTest,
-                         ::testing::Values(HonestyCase{OpponentLevel::Easy, 1},
-                                           HonestyCase{OpponentLevel::Easy, 2},
-                                           HonestyCase{OpponentLevel::Normal, 1},
-                                           HonestyCase{OpponentLevel::Normal, 2},
-                                           HonestyCase{OpponentLevel::Hard, 1},
-                                           HonestyCase{OpponentLevel::Hard, 2}),
-                         HonestyName);
+INSTANTIATE_TEST_SUITE_P(
+    Levels, HonestyTest,
+    ::testing::Values(HonestyCase{OpponentLevel::Easy, 1}, HonestyCase{OpponentLevel::Easy, 2},
+                      HonestyCase{OpponentLevel::Normal, 1}, HonestyCase{OpponentLevel::Normal, 2},
+                      HonestyCase{OpponentLevel::Hard, 1}, HonestyCase{OpponentLevel::Hard, 2}),
+    HonestyName);
 
 // What is not on the screen does not reach the computer: two games that differ only there
 // get the same answers.
@@ -122,7 +120,8 @@ TEST_P(UnseenTest, ChangesNoAnswer) {
     std::mt19937 random(7);
     game.control.OnStartCommand();
     game.clock.Run(milliseconds(30000), [&](InputTime now) {
-      if (random() % 10 == 0) game.control.OnMove(MoveSource::Pad, Player::White, kFacings[random() % 4]);
+      if (random() % 10 == 0)
+        game.control.OnMove(MoveSource::Pad, Player::White, kFacings[random() % 4]);
       game.Ask(computer, now);
     });
     heard[changed ? 1 : 0] = game.answers;
@@ -131,16 +130,20 @@ TEST_P(UnseenTest, ChangesNoAnswer) {
   EXPECT_EQ(heard[0], heard[1]);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Screen, UnseenTest,
-    ::testing::Values(
-        UnseenCase{"WinCounts", [](settings::SettingsRecord& record) {
-                      record.whiteWins = 31;
-                      record.blackWins = 4;
-                    }},
-        UnseenCase{"KeyTable",
-                   [](settings::SettingsRecord& record) { record.keys = {87, 65, 68, 83, 73, 74, 76, 75}; }}),
-    [](const ::testing::TestParamInfo<UnseenCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Screen, UnseenTest,
+                         ::testing::Values(UnseenCase{"WinCounts",
+                                                      [](settings::SettingsRecord& record) {
+                                                        record.whiteWins = 31;
+                                                        record.blackWins = 4;
+                                                      }},
+                                           UnseenCase{"KeyTable",
+                                                      [](settings::SettingsRecord& record) {
+                                                        record.keys = {87, 65, 68, 83,
+                                                                       73, 74, 76, 75};
+                                                      }}),
+                         [](const ::testing::TestParamInfo<UnseenCase>& info) {
+                           return info.param.name;
+                         });
 
 // The rules hold the computer as they hold a player: in a pause, under a result box and after
 // the game set nothing of it moves; at Resume and at the next Start it plays again.
@@ -181,7 +184,8 @@ TEST_P(RuleTest, StandsStillAndPlaysAgain) {
   const std::size_t logged = view.log.size();
   clock.Run(milliseconds(6000), look);
   bool moved = false;
-  for (std::size_t i = logged; i < view.log.size(); ++i) moved = moved || view.log[i].starts_with("move Black");
+  for (std::size_t i = logged; i < view.log.size(); ++i)
+    moved = moved || view.log[i].starts_with("move Black");
   EXPECT_TRUE(moved) << "still at " << before.x << "," << before.y;
 }
 

@@ -49,9 +49,9 @@ class OpponentMenuTest : public WindowFixture {
 };
 
 TEST_F(OpponentMenuTest, CaptionsAreStoredExactlyAndTwoPlayersComeFirst) {
-  const std::vector<std::string_view> captions{game::kMenuTwoPlayers, game::kMenuComputerBlack,
-                                               game::kMenuComputerWhite, "",
-                                               game::kMenuEasy, game::kMenuNormal, game::kMenuHard};
+  const std::vector<std::string_view> captions{
+      game::kMenuTwoPlayers, game::kMenuComputerBlack, game::kMenuComputerWhite, "",
+      game::kMenuEasy,       game::kMenuNormal,        game::kMenuHard};
   const QList<QAction*> items = Menu().actions();
   ASSERT_EQ(items.size(), static_cast<qsizetype>(captions.size()));
   for (std::size_t i = 0; i < captions.size(); ++i) {
@@ -72,7 +72,8 @@ TEST_F(OpponentMenuTest, TheTitleSaysWhoPlaysWhom) {
   Choose(game::kMenuHard);
   EXPECT_EQ(Title(), QStringLiteral("Zelkomi\u3000白：コンピュータ（むずかしい）"));
   window_->StartAction().trigger();
-  EXPECT_EQ(Title(), QStringLiteral("Zelkomi\u3000残り：600秒\u3000白：コンピュータ（むずかしい）"));
+  EXPECT_EQ(Title(),
+            QStringLiteral("Zelkomi\u3000残り：600秒\u3000白：コンピュータ（むずかしい）"));
   window_->StartAction().trigger();  // a pause, to change it
   Choose(game::kMenuTwoPlayers);
   EXPECT_EQ(Title(), QStringLiteral("Zelkomi\u3000残り：600秒"));
@@ -145,9 +146,10 @@ TEST_P(SeatTest, TheComputersSeatMutesThatPlayersKeysAndPadOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Choices, SeatTest,
-    ::testing::Values(SeatCase{"ComputerBlack", game::kMenuComputerBlack, {0, 2}, game::kHome[Player::Black]},
-                      SeatCase{"ComputerWhite", game::kMenuComputerWhite, game::kHome[Player::White], {12, 6}},
-                      SeatCase{"TwoPlayers", game::kMenuTwoPlayers, {0, 2}, {12, 6}}),
+    ::testing::Values(
+        SeatCase{"ComputerBlack", game::kMenuComputerBlack, {0, 2}, game::kHome[Player::Black]},
+        SeatCase{"ComputerWhite", game::kMenuComputerWhite, game::kHome[Player::White], {12, 6}},
+        SeatCase{"TwoPlayers", game::kMenuTwoPlayers, {0, 2}, {12, 6}}),
     [](const ::testing::TestParamInfo<SeatCase>& info) { return info.param.name; });
 
 // White walks into the charge's row and the blast takes his one life: the result box shows
@@ -173,11 +175,12 @@ TEST_P(CountTest, OnlyGamesBetweenTwoPlayersCount) {
   EXPECT_EQ(settings_.whiteWins, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Choices, CountTest,
-    ::testing::Values(CountCase{"ComputerBlack", game::kMenuComputerBlack, 0},
-                      CountCase{"TwoPlayers", game::kMenuTwoPlayers, 1}),
-    [](const ::testing::TestParamInfo<CountCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Choices, CountTest,
+                         ::testing::Values(CountCase{"ComputerBlack", game::kMenuComputerBlack, 0},
+                                           CountCase{"TwoPlayers", game::kMenuTwoPlayers, 1}),
+                         [](const ::testing::TestParamInfo<CountCase>& info) {
+                           return info.param.name;
+                         });
 
 // Started with --computer black --level easy: the menu and the title show it from the start.
 class CommandLineChoiceTest : public OpponentMenuTest {
