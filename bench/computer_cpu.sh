@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # What the computer opponent costs: how much of one core the game uses during a game between
-# two people (nobody moving) and during one against the computer at each level (--computer
-# black, White idle), each for about 10 s under a private X server, in turns for a number of
-# rounds; prints the medians and the differences.
+# two people, nobody moving or both stepping (four steps a second each, to and fro by their
+# keys), and during one against the computer at each level (--computer black, White idle),
+# each for about 10 s under a private X server, in turns for a number of rounds; prints the
+# medians and the differences to the game of two people who do not move.
 # Usage: bench/computer_cpu.sh [BUILD_BIN_FOLDER] [SECONDS] [ROUNDS]   (default build/bin, 10, 3)
 # Built with the tests (cmake --preset default). The audio driver is SDL's dummy one unless
 # SDL_AUDIODRIVER says otherwise. Thirty lives and 1000 s keep a game going for the whole
@@ -47,8 +48,26 @@ cpu_percent() {
       -v ns=$((end_ns - start_ns)) 'BEGIN { printf "%.2f", 100 * t / hz / (ns / 1e9) }'
 }
 
-# measure ARGUMENTS...: the game started with the arguments, F2, then its CPU in the game.
+# Both players step to and fro, White with the cursor keys, Black with the keypad, four steps
+# a second each, until killed.
+step_both() {
+  local keys=(116 88 111 80)
+  while true; do
+    xdotool key "${keys[@]:0:2}"
+    sleep 0.25
+    xdotool key "${keys[@]:2:2}"
+    sleep 0.25
+  done
+}
+
+# measure [--stepping] ARGUMENTS...: the game started with the arguments, F2, then its CPU in
+# the game; with --stepping both players step meanwhile.
 measure() {
+  local stepping=false stepper=""
+  if [[ ${1:-} == --stepping ]]; then
+    stepping=true
+    shift
+  fi
   local folder
   folder=$(make_program_folder "$bin/zelkomi")
   rm -rf "$work/game"
@@ -64,7 +83,12 @@ measure() {
   sleep 1
   xdotool key "$key_f2"
   sleep 1
+  if $stepping; then
+    step_both &
+    stepper=$!
+  fi
   cpu_percent "$game" "$seconds"
+  [[ -n $stepper ]] && { kill "$stepper" 2>/dev/null || true; wait "$stepper" 2>/dev/null || true; }
   kill -KILL "$game" 2>/dev/null || true
   game=""
 }
@@ -73,12 +97,14 @@ median() {
   tr ' ' '\n' <<<"$*" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-variants=(people easy normal hard)
+variants=(people stepping easy normal hard)
 declare -A runs
 for ((round = 0; round < rounds; ++round)); do
   for variant in "${variants[@]}"; do
     if [[ $variant == people ]]; then
       runs[$variant]+="$(measure) "
+    elif [[ $variant == stepping ]]; then
+      runs[$variant]+="$(measure --stepping) "
     else
       runs[$variant]+="$(measure --computer black --level "$variant") "
     fi
@@ -90,8 +116,10 @@ printf '\n| in a game under Xvfb (%s rounds of %s s, audio: %s) | CPU (%% of a c
   "$rounds" "$seconds" "$SDL_AUDIODRIVER"
 printf '|---|---|---|\n'
 printf '| two people (nobody moving) | %s | |\n' "$people"
-for variant in easy normal hard; do
+for variant in stepping easy normal hard; do
   value=$(median ${runs[$variant]})
-  printf '| the computer as Black, %s | %s | %+.2f points |\n' "$variant" "$value" \
+  label="the computer as Black, $variant"
+  [[ $variant == stepping ]] && label="two people, both stepping four times a second"
+  printf '| %s | %s | %+.2f points |\n' "$label" "$value" \
     "$(awk -v a="$value" -v b="$people" 'BEGIN { print a - b }')"
 done

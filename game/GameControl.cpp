@@ -70,7 +70,8 @@ void GameControl::Start() {
     view_.SetPlayerVisible(player, true);
   }
   field_.ResetField();
-  computerPlayed_ = seats_[Player::White] == Seat::Computer || seats_[Player::Black] == Seat::Computer;
+  computerPlayed_ =
+      seats_[Player::White] == Seat::Computer || seats_[Player::Black] == Seat::Computer;
   view_.MusicPlayFromStart();
   SetControl(ControlState::Running);
   view_.SetSettingsEnabled(false);

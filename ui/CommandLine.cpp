@@ -1,7 +1,10 @@
 #include "ui/CommandLine.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string_view>
+#include <utility>
 
 #include "diagnostics/Problem.h"
 
@@ -32,17 +35,24 @@ std::string_view ValuesOf(const std::string& option) {
   return option == kComputerOption ? "white or black" : "easy, normal or hard";
 }
 
+constexpr std::array<std::pair<std::string_view, game::Player>, 2> kColours{
+    {{"white", game::Player::White}, {"black", game::Player::Black}}};
+constexpr std::array<std::pair<std::string_view, game::OpponentLevel>, 3> kLevels{
+    {{"easy", game::OpponentLevel::Easy},
+     {"normal", game::OpponentLevel::Normal},
+     {"hard", game::OpponentLevel::Hard}}};
+
+// Sets what the option's value names; false for a value it does not know.
 bool TakeValue(const std::string& option, const std::string& value, game::OpponentChoice& choice) {
   if (option == kComputerOption) {
-    if (value == "white") choice.computer = game::Player::White;
-    else if (value == "black") choice.computer = game::Player::Black;
-    else return false;
+    const auto colour = std::ranges::find(kColours, value, &decltype(kColours)::value_type::first);
+    if (colour == kColours.end()) return false;
+    choice.computer = colour->second;
     return true;
   }
-  if (value == "easy") choice.level = game::OpponentLevel::Easy;
-  else if (value == "normal") choice.level = game::OpponentLevel::Normal;
-  else if (value == "hard") choice.level = game::OpponentLevel::Hard;
-  else return false;
+  const auto level = std::ranges::find(kLevels, value, &decltype(kLevels)::value_type::first);
+  if (level == kLevels.end()) return false;
+  choice.level = level->second;
   return true;
 }
 
@@ -65,8 +75,8 @@ CommandLineRequest ParseCommandLine(const std::vector<std::string>& arguments) {
       } else if (i + 1 < arguments.size()) {
         value = arguments[++i];
       } else {
-        return {CommandLineAction::Misuse, "option '" + *option + "' needs a value (" +
-                                               std::string(ValuesOf(*option)) + ")"};
+        return {CommandLineAction::Misuse,
+                "option '" + *option + "' needs a value (" + std::string(ValuesOf(*option)) + ")"};
       }
       if (!TakeValue(*option, value, request.opponent)) {
         return {CommandLineAction::Misuse, "unknown value '" + value + "' for " + *option + " (" +

@@ -87,8 +87,8 @@ MainWindow::MainWindow(settings::SettingsRecord& settings, std::string mediaFold
   field_ = new FieldWidget(this);
   setCentralWidget(field_);
   BuildMenu();
-  opponentMenu_ = new OpponentMenu(*menuBar(), opponent,
-                                   [this](const game::OpponentChoice& choice) { SeatOpponent(choice); });
+  opponentMenu_ = new OpponentMenu(
+      *menuBar(), opponent, [this](const game::OpponentChoice& choice) { SeatOpponent(choice); });
   // The field below the menu bar is exactly 416 x 288 px, whatever the menu bar needs.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   adjustSize();

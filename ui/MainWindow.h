@@ -9,8 +9,8 @@
 
 #include "game/ComputerSeat.h"
 #include "game/GameControl.h"
-#include "game/OpponentLevel.h"
 #include "game/GameView.h"
+#include "game/OpponentLevel.h"
 #include "platform/Music.h"
 #include "settings/SettingsRecord.h"
 
@@ -116,7 +116,7 @@ class MainWindow : public QMainWindow, public game::GameView {
   QTimer* think_ = nullptr;
   QElapsedTimer sinceStart_;
   std::uint64_t seed_ = 0;
-  std::string gameTitle_;  // as the game last set it
+  std::string gameTitle_;            // as the game last set it
   QPointer<QMessageBox> resultBox_;  // while one is open
 };
 

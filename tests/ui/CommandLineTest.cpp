@@ -60,14 +60,26 @@ TEST(ParseCommandLine, TakesTheComputersSeatAndLevel) {
       {{"--computer=white", "--level", "hard"}, Play, {Player::White, OpponentLevel::Hard}, ""},
       {{"--level=easy", "--computer", "black"}, Play, {Player::Black, OpponentLevel::Easy}, ""},
       {{"--level", "hard"}, Play, {std::nullopt, OpponentLevel::Hard}, ""},
-      {{"--computer", "black", "--computer", "white"}, Play, {Player::White, OpponentLevel::Normal}, ""},
+      {{"--computer", "black", "--computer", "white"},
+       Play,
+       {Player::White, OpponentLevel::Normal},
+       ""},
       {{"--computer", "black", "--help"}, ShowHelp, {Player::Black, OpponentLevel::Normal}, ""},
       {{"--computer", "red"}, Misuse, {}, "unknown value 'red' for --computer (white or black)"},
-      {{"--computer", "Black"}, Misuse, {}, "unknown value 'Black' for --computer (white or black)"},
+      {{"--computer", "Black"},
+       Misuse,
+       {},
+       "unknown value 'Black' for --computer (white or black)"},
       {{"--computer="}, Misuse, {}, "unknown value '' for --computer (white or black)"},
-      {{"--level", "expert"}, Misuse, {}, "unknown value 'expert' for --level (easy, normal or hard)"},
+      {{"--level", "expert"},
+       Misuse,
+       {},
+       "unknown value 'expert' for --level (easy, normal or hard)"},
       {{"--computer"}, Misuse, {}, "option '--computer' needs a value (white or black)"},
-      {{"--computer", "black", "--level"}, Misuse, {}, "option '--level' needs a value (easy, normal or hard)"},
+      {{"--computer", "black", "--level"},
+       Misuse,
+       {},
+       "option '--level' needs a value (easy, normal or hard)"},
       {{"--computers", "black"}, Misuse, {}, "unknown option '--computers'"},
   };
   for (const OpponentCase& c : cases) {
@@ -85,7 +97,8 @@ TEST(CommandLineTexts, NameTheOptionsAndTheVersion) {
             "Usage: zelkomi [--computer white|black] [--level easy|normal|hard]\n"
             "       zelkomi --help | --version\n");
   EXPECT_TRUE(HelpText().starts_with(UsageText()));
-  for (const char* option : {"--version", "--help", "--computer white|black", "--level easy|normal|hard"}) {
+  for (const char* option :
+       {"--version", "--help", "--computer white|black", "--level easy|normal|hard"}) {
     EXPECT_NE(HelpText().find(option), std::string::npos) << option;
   }
   EXPECT_EQ(VersionText(), std::string("zelkomi ") + ZELKOMI_TEST_VERSION + "\n");

@@ -27,9 +27,9 @@ WindowFixture::WindowFixture(const std::function<void(const QString& folder)>& p
         return platform::MciSendString(command, reply, length);
       },
       platform::MusicTimeLeft);
-  window_ =
-      std::make_unique<MainWindow>(settings_, folder_.path().toStdString() + "/", std::move(music),
-                                   [this] { events_.emplace_back(kCloseAction); }, opponent);
+  window_ = std::make_unique<MainWindow>(
+      settings_, folder_.path().toStdString() + "/", std::move(music),
+      [this] { events_.emplace_back(kCloseAction); }, opponent);
 }
 
 WindowFixture::~WindowFixture() = default;
