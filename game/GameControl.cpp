@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "game/Field.h"
 #include "game/Texts.h"
 #include "game/Wins.h"
 
