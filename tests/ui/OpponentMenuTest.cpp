@@ -79,6 +79,25 @@ TEST_F(OpponentMenuTest, TheTitleSaysWhoPlaysWhom) {
   EXPECT_EQ(Title(), QStringLiteral("Zelkomi\u3000残り：600秒"));
 }
 
+// Sent to a window as the keyboard sends it, a katakana letter with Alt or alone.
+void TypeKana(QWindow* window, const char16_t* letter, Qt::KeyboardModifiers modifiers) {
+  const QString text = QString::fromUtf16(letter);
+  QTest::sendKeyEvent(QTest::Click, window, static_cast<Qt::Key>(text.at(0).unicode()), text,
+                      modifiers);
+}
+
+// Alt with ﾀ opens the menu as Alt+O does; in it ク (黒) gives Black's seat to the computer,
+// as B does.
+TEST_F(OpponentMenuTest, ItsKatakanaLettersActAsTheirLatinTwins) {
+  ASSERT_TRUE(ShowActive(*window_));
+  TypeKana(window_->windowHandle(), u"ﾀ", Qt::AltModifier);
+  ASSERT_TRUE(ProcessEventsUntil([this] { return QApplication::activePopupWidget() == &Menu(); }));
+  TypeKana(Menu().windowHandle(), u"ク", {});
+  EXPECT_TRUE(ProcessEventsUntil(
+      [this] { return window_->Opponents().Choice().computer == Player::Black; }));
+  EXPECT_EQ(window_->Control().SeatOf(Player::Black), game::Seat::Computer);
+}
+
 // Each item can be chosen only while no game runs or a game is paused.
 TEST_F(OpponentMenuTest, ChangesOnlyWhileNoGameRunsOrAGameIsPaused) {
   const auto allEnabled = [this](bool enabled) {
