@@ -20,8 +20,8 @@ constexpr OpponentPace PaceOf(OpponentLevel level) {
   using std::chrono::milliseconds;
   switch (level) {
     case OpponentLevel::Easy: return {milliseconds(600), milliseconds(300)};
-    case OpponentLevel::Normal: return {milliseconds(350), milliseconds(175)};
-    case OpponentLevel::Hard: return {milliseconds(200), milliseconds(125)};
+    case OpponentLevel::Normal: return {milliseconds(350), milliseconds(200)};
+    case OpponentLevel::Hard: return {milliseconds(200), milliseconds(150)};
   }
   return {milliseconds(600), milliseconds(300)};
 }
@@ -33,7 +33,9 @@ struct OpponentChoice {
   friend bool operator==(const OpponentChoice&, const OpponentChoice&) = default;
 };
 
-// How often the computer looks at the field and may answer.
-inline constexpr std::chrono::milliseconds kOpponentThinkPeriod{25};
+// How often the computer looks at the field and may answer: as often as its steps and its
+// reactions need, each a whole number of looks, and seldom enough that a game against it costs
+// the window little more than one between two people.
+inline constexpr std::chrono::milliseconds kOpponentThinkPeriod{50};
 
 }  // namespace zelkomi::game
