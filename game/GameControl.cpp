@@ -72,9 +72,16 @@ void GameControl::Start() {
   }
   if (blinkCutShort) view_.SetTimerEnabled(Timer::Blink, false);
   field_.ResetField();
+  computerPlayed_ =
+      seats_[Player::White] == Seat::Computer || seats_[Player::Black] == Seat::Computer;
   view_.MusicPlayFromStart();
   SetControl(ControlState::Running);
   view_.SetSettingsEnabled(false);
+}
+
+void GameControl::SetSeat(Player player, Seat seat) {
+  seats_[player] = seat;
+  if (seat == Seat::Computer && control_ != ControlState::Idle) computerPlayed_ = true;
 }
 
 void GameControl::Pause() {
@@ -149,6 +156,7 @@ void GameControl::Detonate() {
   const GameState& state = field_.State();
   view_.PlayBlastSound();
   view_.ShowBlastBars(state.charge);
+  blastOnScreen_ = true;
   view_.SetTimerEnabled(Timer::BlastEnd, true);
   // The hit test is made once, now; the bars left on view afterwards hurt nobody.
   for (const Player player : kPlayers) {
@@ -161,6 +169,7 @@ void GameControl::Detonate() {
 
 void GameControl::OnBlastEndTick() {
   view_.HideBlastBars();
+  blastOnScreen_ = false;
   view_.SetTimerEnabled(Timer::BlastEnd, false);
   // A finished game, its result on show, keeps the charge where it went off.
   if (Playing()) field_.CentreCharge();
@@ -192,9 +201,11 @@ void GameControl::CheckGameSet() {
   for (const Player player : kPlayers) spent[player] = IsSpent(state.players[player].stock);
   if (!spent[Player::White] && !spent[Player::Black]) return;
 
-  // Both spent at once is a draw, and a win for each.
+  // Both spent at once is a draw, and a win for each. The win counts are the record of the
+  // two players at the keyboard: a game against the computer shows its result, but counts
+  // for neither.
   for (const Player player : kPlayers) {
-    if (spent[Opponent(player)]) settings::AddWin(WinsOf(settings_, player));
+    if (spent[Opponent(player)] && !computerPlayed_) settings::AddWin(WinsOf(settings_, player));
   }
   std::string_view text = kBoxDraw;
   if (!spent[Player::Black]) text = kBoxBlackWins;

@@ -58,7 +58,7 @@ class GameControl {
 
   // Which sources move the player from now on; both seats are Local at first, and a seat
   // stays as it is given from one game to the next.
-  void SetSeat(Player player, Seat seat) { seats_[player] = seat; }
+  void SetSeat(Player player, Seat seat);
   Seat SeatOf(Player player) const { return seats_[player]; }
 
   ControlState Control() const { return control_; }
@@ -69,6 +69,9 @@ class GameControl {
     return Playing() && SeatTakes(seats_[player], source);
   }
   const GameState& State() const { return field_.State(); }
+  Facing FacingOf(Player player) const { return field_.FacingOf(player); }
+  // The blast's cross is on view, from the blast to its end.
+  bool BlastOnScreen() const { return blastOnScreen_; }
 
  private:
   // What the closing of a result box still has to do.
@@ -89,6 +92,9 @@ class GameControl {
   ControlState control_ = ControlState::Idle;
   AfterBox afterBox_ = AfterBox::Nothing;
   PerPlayer<Seat> seats_{{Seat::Local, Seat::Local}};
+  bool blastOnScreen_ = false;
+  // The computer has had a seat in this game, for a moment at least: it counts for nobody.
+  bool computerPlayed_ = false;
 };
 
 }  // namespace zelkomi::game

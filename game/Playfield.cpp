@@ -25,6 +25,7 @@ Playfield::Playfield(GameView& view) : view_(view) {}
 void Playfield::Reset(Player player) {
   const Cell home = kHome[player];
   view_.SetFacing(player, Facing::Down);
+  facings_[player] = Facing::Down;
   view_.MovePicture(PictureOf(player), home);
   state_.players[player].cell = home;
 }
@@ -78,6 +79,7 @@ void Playfield::Step(Player player, Facing facing) {
     view_.MovePicture(PictureOf(player), cell);
   }
   view_.SetFacing(player, facing);
+  facings_[player] = facing;
 }
 
 }  // namespace zelkomi::game

@@ -28,10 +28,13 @@ class Playfield {
   void CentreCharge();
   // Turn, step and push in one direction.
   void Step(Player player, Facing facing);
+  // The picture the player shows: where he last turned.
+  Facing FacingOf(Player player) const { return facings_[player]; }
 
  private:
   GameView& view_;
   GameState state_;
+  PerPlayer<Facing> facings_{{Facing::Down, Facing::Down}};
 };
 
 }  // namespace zelkomi::game

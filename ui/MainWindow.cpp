@@ -14,9 +14,12 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <climits>
+#include <random>
 #include <utility>
 
 #include "assets/pictures/Pictures.h"
+#include "game/OpponentTexts.h"
 #include "game/Texts.h"
 #include "platform/music/BlastSound.h"
 #include "platform/music/Music.h"
@@ -29,6 +32,7 @@
 #include "ui/MessageOverlay.h"
 #include "ui/ObjectNames.h"
 #include "ui/ModalComesBack.h"
+#include "ui/OpponentMenu.h"
 #include "ui/PlayerInput.h"
 #include "ui/PlayerPictures.h"
 #include "ui/SettingsDialog.h"
@@ -69,7 +73,8 @@ QTimer* MakeTimer(QObject* owner, const char* name, int intervalMs) {
 }  // namespace
 
 MainWindow::MainWindow(settings::SettingsRecord& settings, std::string mediaFolder,
-                       platform::MusicCommands music, CloseAction onClose)
+                       platform::MusicCommands music, CloseAction onClose,
+                       const game::OpponentChoice& opponent)
     : settings_(settings),
       mediaFolder_(std::move(mediaFolder)),
       music_(std::move(music)),
@@ -78,11 +83,14 @@ MainWindow::MainWindow(settings::SettingsRecord& settings, std::string mediaFold
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
+  gameTitle_ = std::string(game::kWindowTitle);
   setWindowTitle(FromUtf8(game::kWindowTitle));
 
   field_ = new FieldWidget(this);
   setCentralWidget(field_);
   BuildMenu();
+  opponentMenu_ = new OpponentMenu(
+      *menuBar(), opponent, [this](const game::OpponentChoice& choice) { SeatOpponent(choice); });
   // The field below the menu bar is exactly 416 x 288 px, whatever the menu bar needs.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   adjustSize();
@@ -107,6 +115,19 @@ MainWindow::MainWindow(settings::SettingsRecord& settings, std::string mediaFold
   platform::PrepareBlastSound(mediaFolder_ + std::string(platform::kBlastFileName));
   control_->OnLoad();
 
+  // Each run plays other games against the computer.
+  seed_ = std::random_device{}();
+  sinceStart_.start();
+  think_ = new QTimer(this);
+  think_->setObjectName(QStringLiteral("ComputerThinks"));
+  think_->setInterval(static_cast<int>(game::kOpponentThinkPeriod.count()));
+  think_->setTimerType(Qt::PreciseTimer);
+  connect(think_, &QTimer::timeout, this, [this] {
+    if (computer_) computer_->Look(game::InputTime(sinceStart_.elapsed()));
+    ArmThinking();
+  });
+  SeatOpponent(opponent);
+
   qApp->installEventFilter(this);
   UseKanaAccessKeys(*this);
 }
@@ -128,6 +149,7 @@ void MainWindow::BuildMenu() {
   connect(startAction_, &QAction::triggered, this, [this] {
     if (keyRoute_ != nullptr && keyRoute_->StartCommand()) return;
     input_->StartCommand();
+    ArmThinking();
   });
   settingsAction_ = game->addAction(FromUtf8(game::kMenuSettings));
   // The dialog is modal and built afresh from the settings each time; the window's timers
@@ -194,14 +216,40 @@ void MainWindow::PlayBlastSound() {
 }
 
 void MainWindow::SetTitle(const std::string& title) {
-  setWindowTitle(QString::fromStdString(title));
+  gameTitle_ = title;
+  ShowTitle();
+}
+
+void MainWindow::ShowTitle() {
+  setWindowTitle(FromUtf8(gameTitle_ + game::MatchCaption(opponentMenu_->Choice())));
+}
+
+void MainWindow::SeatOpponent(const game::OpponentChoice& choice) {
+  // The old seat goes back to the keyboard and the pad before the new one is given away.
+  computer_.reset();
+  if (choice.computer) {
+    computer_ = std::make_unique<game::ComputerSeat>(*control_, settings_, *choice.computer,
+                                                     choice.level, ++seed_);
+  }
+  ShowTitle();
+  ArmThinking();
+}
+
+void MainWindow::ArmThinking() {
+  const bool wanted = computer_ && control_->Playing();
+  if (wanted && !think_->isActive()) think_->start();
+  if (!wanted && think_->isActive()) think_->stop();
 }
 
 void MainWindow::SetStartCaption(const std::string& caption) {
   startAction_->setText(QString::fromStdString(caption));
 }
 
-void MainWindow::SetSettingsEnabled(bool enabled) { settingsAction_->setEnabled(enabled); }
+void MainWindow::SetSettingsEnabled(bool enabled) {
+  settingsAction_->setEnabled(enabled);
+  // Who plays whom changes only while no game runs or a game is paused, as the settings do.
+  opponentMenu_->SetEnabled(enabled);
+}
 
 void MainWindow::ShowMessage(const std::string& text, std::int16_t seconds) {
   overlay_->Show(QString::fromStdString(text), seconds);

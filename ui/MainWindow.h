@@ -1,13 +1,16 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "game/ComputerSeat.h"
 #include "game/GameControl.h"
 #include "game/GameView.h"
+#include "game/OpponentLevel.h"
 #include "game/ViewTee.h"
 #include "platform/music/Music.h"
 #include "settings/SettingsRecord.h"
@@ -21,6 +24,7 @@ namespace zelkomi::ui {
 class FieldWidget;
 class KeyRoute;
 class MessageOverlay;
+class OpponentMenu;
 class PlayerInput;
 
 // What a close does once the music is stopped and closed: the program saves the settings and
@@ -34,8 +38,10 @@ class MainWindow : public QMainWindow, public game::GameView {
   // Builds the window sized, green and with the pieces on their start cells, and opens the
   // music of the media folder (UTF-8, ending in '/') through the given device; the caller has
   // loaded the settings and centres and shows the window.
+  // Two players at the keyboard play, unless the command line asked for the computer.
   MainWindow(settings::SettingsRecord& settings, std::string mediaFolder,
-             platform::MusicCommands music, CloseAction onClose);
+             platform::MusicCommands music, CloseAction onClose,
+             const game::OpponentChoice& opponent = {});
   ~MainWindow() override;
 
   void MovePicture(game::Picture picture, game::Cell cell) override;
@@ -70,6 +76,8 @@ class MainWindow : public QMainWindow, public game::GameView {
   QAction& StartAction() const { return *startAction_; }
   QAction& SettingsAction() const { return *settingsAction_; }
   QAction& ExitAction() const { return *exitAction_; }
+  // Who plays whom; other ways to play add their items to it.
+  OpponentMenu& Opponents() const { return *opponentMenu_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -86,6 +94,11 @@ class MainWindow : public QMainWindow, public game::GameView {
   bool AnswerResultBox();
   // Sets the music watch as the music commands say, or lets it rest.
   void WatchMusic(platform::MusicCommands::WatchMoment moment);
+  // The computer takes the seat the choice gives it, or leaves both to the keyboard.
+  void SeatOpponent(const game::OpponentChoice& choice);
+  // The computer looks at the field only while a game runs.
+  void ArmThinking();
+  void ShowTitle();
 
   settings::SettingsRecord& settings_;
   std::string mediaFolder_;
@@ -106,6 +119,12 @@ class MainWindow : public QMainWindow, public game::GameView {
   std::unique_ptr<game::Playfield> playfield_;
   std::unique_ptr<game::GameControl> control_;
   std::unique_ptr<PlayerInput> input_;
+  OpponentMenu* opponentMenu_ = nullptr;
+  std::unique_ptr<game::ComputerSeat> computer_;
+  QTimer* think_ = nullptr;
+  QElapsedTimer sinceStart_;
+  std::uint64_t seed_ = 0;
+  std::string gameTitle_;            // as the game last set it
   QPointer<QMessageBox> resultBox_;  // while one is open
 };
 

@@ -1,15 +1,11 @@
 #pragma once
 
-class QMenu;
-
 namespace zelkomi::ui {
 
-class MainWindow;
 class NetworkPlay;
+class OpponentMenu;
 
-// The network items, "wait for a player" and "join", at the end of the given menu.
-void AddNetworkItems(QMenu& menu, NetworkPlay& network);
-// The same in a menu of their own beside the game menu, for a window without an opponent menu.
-void AddNetworkItems(MainWindow& window, NetworkPlay& network);
+// The network items, "wait for a player" and "join", below the opponent menu's choices.
+void AddNetworkItems(OpponentMenu& menu, NetworkPlay& network);
 
 }  // namespace zelkomi::ui

@@ -6,8 +6,7 @@ namespace zelkomi::ui {
 
 // Network play's captions and messages, exactly as the players see them. "&" marks an access
 // key: a Latin letter and a half-width katakana one, as in the game menu.
-inline constexpr std::string_view kMenuOpponent = "対戦(&O&ﾀ)";
-inline constexpr std::string_view kMenuWaitForPlayer = "プレイヤーを待つ(&W&ﾏ)";
+inline constexpr std::string_view kMenuWaitForPlayer = "プレイヤーを待つ(&P&ﾏ)";
 inline constexpr std::string_view kMenuJoin = "参加(&J&ｻ)";
 
 inline constexpr std::string_view kWaitingTitle = "プレイヤーを待つ";

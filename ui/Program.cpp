@@ -73,8 +73,8 @@ void SaveSession() {
 
 int RunGame(int& argc, char** argv) {
   // --help and --version answer without a display, and so does a replay that cannot be played.
-  CommandLineRequest request;
-  if (const auto status = AnswerCommandLine(argc, argv, request)) return *status;
+  const CommandLineRequest request = ParseCommandLine(ArgumentsOf(argc, argv));
+  if (const auto status = AnswerCommandLine(request)) return *status;
   net::LoadedReplay replay;
   if (!request.replayPath.empty()) {
     replay = net::ReadReplay(request.replayPath);
@@ -116,7 +116,7 @@ int RunGame(int& argc, char** argv) {
   MainWindow window(session.record, mediaFolder, platform::MusicDevice(), [&network] {
     if (network != nullptr) network->Stop();
     SaveSettingsAndQuit();
-  });
+  }, request.opponent);
   closeOnSignal.CloseOnSignal(window);
 
   // The game's stream: to the other copy of a network game, and into a recording.
@@ -137,7 +137,7 @@ int RunGame(int& argc, char** argv) {
   if (!request.replayPath.empty()) {
     replayPlayer = std::make_unique<ReplayPlayer>(window, std::move(replay.entries));
   } else {
-    AddNetworkItems(window, networkPlay);
+    AddNetworkItems(window.Opponents(), networkPlay);
   }
   std::string problem;
   if (request.hostPort && !networkPlay.Host(*request.hostPort, problem)) {

@@ -44,6 +44,8 @@ run() {
 
 lines() { wc -l <"$1"; }
 
+usage='Usage: zelkomi \[--computer white|black\] \[--level easy|normal|hard\] \[--record FILE\]'
+
 expect_one_problem_line() {
   [[ $(lines err) -eq 1 ]] || fail "expected one line on standard error, got $(lines err)"
   grep -q '^zelkomi: ' err || fail "the line does not start with 'zelkomi: '"
@@ -57,10 +59,10 @@ case $case_name in
       run -- "$option"
       ((status == 0)) || fail "$option: status $status"
       [[ ! -s err ]] || fail "$option: something on standard error"
-      head -n 1 out | grep -qx 'Usage: zelkomi \[--help | --version\]' || fail "$option: no usage line"
-      grep -q -- '--version' out || fail "$option: the help does not name --version"
-      for network in '--host \[PORT\]' '--join HOST\[:PORT\]' '--record FILE' '--replay FILE'; do
-        grep -q -- "$network" out || fail "$option: the help does not name $network"
+      head -n 1 out | grep -qx "$usage" || fail "$option: no usage line"
+      for named in --version '--computer white|black' '--level easy|normal|hard' '--host [PORT]' \
+        '--join HOST[:PORT]' '--record FILE' '--replay FILE'; do
+        grep -qF -- "$named" out || fail "$option: the help does not name $named"
       done
     done
     # No display is needed to ask.
@@ -90,7 +92,19 @@ case $case_name in
       ((status == 2)) || fail "$argument: status $status, expected 2"
       [[ ! -s out ]] || fail "$argument: something on standard output"
       head -n 1 err | grep -q "^zelkomi: .*'$argument'" || fail "$argument: the problem line does not name it"
-      grep -qx 'Usage: zelkomi \[--help | --version\]' err || fail "$argument: no usage on standard error"
+      grep -qx "$usage" err || fail "$argument: no usage on standard error"
+    done
+    # A colour or a level the game does not know: one line naming it, the usage, status 2.
+    for pair in '--computer red' '--level expert' '--computer=Black'; do
+      read -r -a words <<<"$pair"
+      run -u DISPLAY -u WAYLAND_DISPLAY -- "${words[@]}"
+      ((status == 2)) || fail "$pair: status $status, expected 2"
+      [[ ! -s out ]] || fail "$pair: something on standard output"
+      value=${pair##* }
+      value=${value#*=}
+      [[ $(grep -c '^zelkomi: ' err) -eq 1 ]] || fail "$pair: not one problem line"
+      head -n 1 err | grep -q "^zelkomi: unknown value '$value'" || fail "$pair: the problem line does not name '$value'"
+      grep -qx "$usage" err || fail "$pair: no usage on standard error"
     done
     ;;
   network-misuse)
@@ -103,7 +117,7 @@ case $case_name in
       [[ ! -s out ]] || fail "$arguments: something on standard output"
       [[ $(head -n 1 err) == zelkomi:\ * ]] || fail "$arguments: no problem line first"
       [[ $(grep -c '^zelkomi: ' err) -eq 1 ]] || fail "$arguments: more than one problem line"
-      grep -qx 'Usage: zelkomi \[--help | --version\]' err || fail "$arguments: no usage"
+      grep -qx "$usage" err || fail "$arguments: no usage"
       [[ ! -e Fosk.INI ]] || fail "$arguments: a settings file was written"
     done
     ;;

@@ -36,6 +36,7 @@ TEST(ParseCommandLine, AnswersTheOptionsAndRefusesEverythingElse) {
   };
   for (const CommandLineCase& c : cases) {
     const CommandLineRequest request = ParseCommandLine(c.arguments);
+    EXPECT_EQ(request.opponent, game::OpponentChoice{});
     std::string shown;
     for (const std::string& argument : c.arguments) shown += " [" + argument + "]";
     EXPECT_EQ(request.action, c.action) << shown;
@@ -90,6 +91,10 @@ TEST(ParseCommandLine, RefusesABadPortAddressOrPairing) {
       {{"--host", "--join", "h"}, Misuse, "'--host' and '--join' exclude each other"},
       {{"--replay", "r", "--host"}, Misuse, "'--replay' goes alone"},
       {{"--replay", "r", "--record", "s"}, Misuse, "'--replay' goes alone"},
+      {{"--computer", "black", "--host"}, Misuse,
+       "'--computer' plays at this keyboard, not with '--host', '--join' or '--replay'"},
+      {{"--join", "h", "--computer", "white"}, Misuse,
+       "'--computer' plays at this keyboard, not with '--host', '--join' or '--replay'"},
   };
   for (const CommandLineCase& c : cases) {
     const CommandLineRequest request = ParseCommandLine(c.arguments);
@@ -100,14 +105,65 @@ TEST(ParseCommandLine, RefusesABadPortAddressOrPairing) {
   }
 }
 
+struct OpponentCase {
+  std::vector<std::string> arguments;
+  CommandLineAction action;
+  game::OpponentChoice opponent;
+  std::string problem;
+};
+
+TEST(ParseCommandLine, TakesTheComputersSeatAndLevel) {
+  using enum CommandLineAction;
+  using game::OpponentLevel;
+  using game::Player;
+  const std::vector<OpponentCase> cases{
+      {{"--computer", "black"}, Play, {Player::Black, OpponentLevel::Normal}, ""},
+      {{"--computer", "white"}, Play, {Player::White, OpponentLevel::Normal}, ""},
+      {{"--computer=white", "--level", "hard"}, Play, {Player::White, OpponentLevel::Hard}, ""},
+      {{"--level=easy", "--computer", "black"}, Play, {Player::Black, OpponentLevel::Easy}, ""},
+      {{"--level", "hard"}, Play, {std::nullopt, OpponentLevel::Hard}, ""},
+      {{"--computer", "black", "--computer", "white"},
+       Play,
+       {Player::White, OpponentLevel::Normal},
+       ""},
+      {{"--computer", "black", "--help"}, ShowHelp, {Player::Black, OpponentLevel::Normal}, ""},
+      {{"--computer", "red"}, Misuse, {}, "unknown value 'red' for --computer (white or black)"},
+      {{"--computer", "Black"},
+       Misuse,
+       {},
+       "unknown value 'Black' for --computer (white or black)"},
+      {{"--computer="}, Misuse, {}, "unknown value '' for --computer (white or black)"},
+      {{"--level", "expert"},
+       Misuse,
+       {},
+       "unknown value 'expert' for --level (easy, normal or hard)"},
+      {{"--computer"}, Misuse, {}, "option '--computer' needs a value (white or black)"},
+      {{"--computer", "black", "--level"},
+       Misuse,
+       {},
+       "option '--level' needs a value (easy, normal or hard)"},
+      {{"--computers", "black"}, Misuse, {}, "unknown option '--computers'"},
+  };
+  for (const OpponentCase& c : cases) {
+    const CommandLineRequest request = ParseCommandLine(c.arguments);
+    std::string shown;
+    for (const std::string& argument : c.arguments) shown += " [" + argument + "]";
+    EXPECT_EQ(request.action, c.action) << shown;
+    EXPECT_EQ(request.problem, c.problem) << shown;
+    if (c.action != Misuse) EXPECT_EQ(request.opponent, c.opponent) << shown;
+  }
+}
+
 TEST(CommandLineTexts, NameTheOptionsAndTheVersion) {
   EXPECT_EQ(UsageText(),
-            "Usage: zelkomi [--help | --version]\n"
+            "Usage: zelkomi [--computer white|black] [--level easy|normal|hard] [--record FILE]\n"
             "       zelkomi [--host [PORT] | --join HOST[:PORT]] [--record FILE]\n"
-            "       zelkomi --replay FILE\n");
+            "       zelkomi --replay FILE\n"
+            "       zelkomi --help | --version\n");
   EXPECT_TRUE(HelpText().starts_with(UsageText()));
-  for (const char* option : {"--version", "--host [PORT]", "--join HOST[:PORT]", "--record FILE",
-                             "--replay FILE", "47613"}) {
+  for (const char* option :
+       {"--version", "--help", "--computer white|black", "--level easy|normal|hard",
+        "--host [PORT]", "--join HOST[:PORT]", "--record FILE", "--replay FILE", "47613"}) {
     EXPECT_NE(HelpText().find(option), std::string::npos) << option;
   }
   EXPECT_EQ(VersionText(), std::string("zelkomi ") + ZELKOMI_TEST_VERSION + "\n");

@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include "game/OpponentTexts.h"
 #include "game/Texts.h"
 #include "tests/ui/TextRecorder.h"
 #include "tests/ui/UiTestSupport.h"
@@ -20,8 +21,9 @@ class MenuTest : public WindowFixture {
 };
 
 TEST_F(MenuTest, CaptionsAreStoredExactly) {
-  ASSERT_EQ(window_->menuBar()->actions().size(), 1);
+  ASSERT_EQ(window_->menuBar()->actions().size(), 2);
   EXPECT_EQ(window_->menuBar()->actions().at(0)->text(), FromUtf8(game::kMenuGame));
+  EXPECT_EQ(window_->menuBar()->actions().at(1)->text(), FromUtf8(game::kMenuOpponent));
   const QList<QAction*> items = GameMenu().actions();
   ASSERT_EQ(items.size(), 4);
   EXPECT_EQ(items[0]->text(), FromUtf8(game::kCaptionStart));

@@ -14,6 +14,7 @@
 #include "tests/ui/WindowFixture.h"
 #include "ui/GameStream.h"
 #include "ui/NetworkMenu.h"
+#include "ui/OpponentMenu.h"
 #include "ui/NetworkPlay.h"
 
 namespace zelkomi::ui::testing {
@@ -151,14 +152,16 @@ TEST_F(NetworkPlayTest, TheWaitShowsThePortAndACancelFreesIt) {
   EXPECT_EQ(host_->Port(), port);
 }
 
-TEST_F(NetworkPlayTest, TheMenuOffersTheWaitAndTheJoin) {
-  AddNetworkItems(*window_, *host_);
-  QMenu* menu = window_->menuBar()->findChild<QMenu*>(QStringLiteral("OpponentMenu"));
-  ASSERT_NE(menu, nullptr);
-  EXPECT_EQ(menu->title(), QStringLiteral("対戦(&O&ﾀ)"));
-  ASSERT_EQ(menu->actions().size(), 2);
-  EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("プレイヤーを待つ(&W&ﾏ)"));
-  EXPECT_EQ(menu->actions()[1]->text(), QStringLiteral("参加(&J&ｻ)"));
+TEST_F(NetworkPlayTest, TheOpponentMenuOffersTheWaitAndTheJoinBelowItsChoices) {
+  AddNetworkItems(window_->Opponents(), *host_);
+  const QList<QAction*> items = window_->Opponents().Menu().actions();
+  ASSERT_GE(items.size(), 3);
+  EXPECT_EQ(window_->Opponents().Menu().title(), QStringLiteral("対戦(&O&ﾀ)"));
+  EXPECT_TRUE(items[items.size() - 3]->isSeparator());
+  EXPECT_EQ(items[items.size() - 2]->text(), QStringLiteral("プレイヤーを待つ(&P&ﾏ)"));
+  EXPECT_EQ(items[items.size() - 1]->text(), QStringLiteral("参加(&J&ｻ)"));
+  // One menu beside the game menu, not two.
+  EXPECT_EQ(window_->menuBar()->actions().size(), 2);
 }
 
 }  // namespace

@@ -15,7 +15,11 @@ constexpr auto kCloseAction = "close action";
 
 WindowFixture::WindowFixture() : WindowFixture([](const QString&) {}) {}
 
-WindowFixture::WindowFixture(const std::function<void(const QString& folder)>& prepareFolder) {
+WindowFixture::WindowFixture(const game::OpponentChoice& opponent)
+    : WindowFixture([](const QString&) {}, opponent) {}
+
+WindowFixture::WindowFixture(const std::function<void(const QString& folder)>& prepareFolder,
+                             const game::OpponentChoice& opponent) {
   prepareFolder(folder_.path());
   platform::MusicCommands music(
       [this](std::string_view command, char* reply, std::size_t length) {
@@ -23,9 +27,9 @@ WindowFixture::WindowFixture(const std::function<void(const QString& folder)>& p
         return platform::MciSendString(command, reply, length);
       },
       platform::MusicTimeLeft);
-  window_ =
-      std::make_unique<MainWindow>(settings_, folder_.path().toStdString() + "/", std::move(music),
-                                   [this] { events_.emplace_back(kCloseAction); });
+  window_ = std::make_unique<MainWindow>(
+      settings_, folder_.path().toStdString() + "/", std::move(music),
+      [this] { events_.emplace_back(kCloseAction); }, opponent);
 }
 
 WindowFixture::~WindowFixture() = default;

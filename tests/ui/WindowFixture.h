@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/GameView.h"
+#include "game/OpponentLevel.h"
 #include "settings/SettingsRecord.h"
 #include "ui/FieldWidget.h"
 #include "ui/MainWindow.h"
@@ -24,7 +25,10 @@ class WindowFixture : public ::testing::Test {
   WindowFixture();
   // Lets a test put files into the program folder before the window is built and opens the
   // music there.
-  explicit WindowFixture(const std::function<void(const QString& folder)>& prepareFolder);
+  explicit WindowFixture(const std::function<void(const QString& folder)>& prepareFolder,
+                         const game::OpponentChoice& opponent = {});
+  // A window started as the command line asks for the computer.
+  explicit WindowFixture(const game::OpponentChoice& opponent);
   ~WindowFixture() override;
 
   // The field as drawn, one image pixel a screen pixel.
