@@ -48,8 +48,9 @@ class NetLink {
   // The period of the owner's timer while connected: ENet resends and pings only when called.
   static constexpr int kServiceIntervalMs = 50;
   // A copy that connects to the host says hello within this time, or is let go: its place is
-  // one of few.
-  static constexpr std::uint64_t kHelloWithinMs = 3000;
+  // one of few. A copy that joins as it starts says hello only once its window is up, which
+  // on a loaded machine takes seconds.
+  static constexpr std::uint64_t kHelloWithinMs = 10000;
 
   // A host on PORT (0: any free port, see Port()), or nothing with the reason in problem.
   static std::unique_ptr<NetLink> Host(std::uint16_t port, std::string& problem);
