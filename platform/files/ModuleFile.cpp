@@ -38,7 +38,10 @@ OpenedModule OpenModule(std::string_view fileName) {
     return module;
   }
   const std::string opener = "/proc/self/fd/" + std::to_string(opened.file.Get());
-  module.library = dlopen(opener.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // Bound lazily: a module is built with the program and checks its version before anything
+  // of it is called, and its symbols and those of the libraries it brings are resolved as they
+  // are first used, so the start does not pay for the many the game never calls.
+  module.library = dlopen(opener.c_str(), RTLD_LAZY | RTLD_LOCAL);
   if (module.library == nullptr) {
     const char* reason = dlerror();
     module.problem = reason != nullptr ? reason : "not loadable";
