@@ -101,7 +101,8 @@ MainWindow::MainWindow(settings::SettingsRecord& settings, std::string mediaFold
           .startCommand = [this] { startAction_->trigger(); },
           .answerResultBox = [this] { return AnswerResultBox(); },
           .windowHasTheKeys =
-              [this] { return isActiveWindow() && QApplication::activePopupWidget() == nullptr; }});
+              [this] { return isActiveWindow() && QApplication::activePopupWidget() == nullptr; },
+          .route = [this] { return keyRoute_; }});
 
   music_.Open(mediaFolder_ + std::string(platform::kMusicFileName), platform::kMusicAlias);
   control_->OnLoad();
