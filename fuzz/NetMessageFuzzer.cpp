@@ -30,8 +30,9 @@ void AnyBytesAreOneMessageExactly(std::span<const std::uint8_t> bytes) {
 void AnyBytesAreOnePacketExactly(std::span<const std::uint8_t> bytes) {
   const auto packet = zelkomi::net::DecodePacket(bytes);
   if (!packet) return;
-  zelkomi::fuzz::Require(packet->number.has_value() == zelkomi::net::TravelsNumbered(packet->message),
-                         "a packet numbered against its kind");
+  zelkomi::fuzz::Require(
+      packet->number.has_value() == zelkomi::net::TravelsNumbered(packet->message),
+      "a packet numbered against its kind");
   const std::vector<std::uint8_t> again = zelkomi::net::EncodePacket(*packet);
   zelkomi::fuzz::Require(again.size() <= zelkomi::net::kMaxPacketBytes, "a packet too long");
   zelkomi::fuzz::Require(std::vector<std::uint8_t>(bytes.begin(), bytes.end()) == again,

@@ -9,16 +9,16 @@
 #include <variant>
 
 #include "diagnostics/Problem.h"
-#include "ui/DialogTexts.h"
 #include "game/KeyMoves.h"
-#include "ui/NetworkTexts.h"
 #include "game/Texts.h"
 #include "platform/Gamepads.h"
 #include "platform/VirtualKey.h"
 #include "platform/net/ViewMessages.h"
+#include "ui/DialogTexts.h"
 #include "ui/GameStream.h"
 #include "ui/MainWindow.h"
 #include "ui/NetworkLink.h"
+#include "ui/NetworkTexts.h"
 #include "ui/PlayerInput.h"
 #include "ui/Utf8.h"
 

@@ -51,9 +51,7 @@ platform::Gamepads& PlayerInput::Pads() {
   return *pads_;
 }
 
-KeyRoute* PlayerInput::Route() const {
-  return commands_.route ? commands_.route() : nullptr;
-}
+KeyRoute* PlayerInput::Route() const { return commands_.route ? commands_.route() : nullptr; }
 
 game::InputTime PlayerInput::Now() const {
   return clock_ ? clock_() : game::InputTime(sinceStart_.elapsed());

@@ -282,7 +282,8 @@ void Queue(ENetPeer* peer, enet_uint8 channel, const std::vector<std::uint8_t>& 
 void NetLink::Send(const Message& message) {
   if (!Connected()) return;
   if (!TravelsNumbered(message)) {
-    Queue(player_, kReliableChannel, EncodePacket({std::nullopt, message}), ENET_PACKET_FLAG_RELIABLE);
+    Queue(player_, kReliableChannel, EncodePacket({std::nullopt, message}),
+          ENET_PACKET_FLAG_RELIABLE);
     return;
   }
   std::vector<std::uint8_t> bytes = EncodePacket({++lastSent_, message});

@@ -92,7 +92,8 @@ class NetLink {
   NetLink(ENetHost* host, bool isHost);
   void OnConnect(ENetPeer* peer);
   void OnDisconnect(ENetPeer* peer, std::vector<NetEvent>& events);
-  void OnDatagram(ENetPeer* peer, std::span<const std::uint8_t> bytes, std::vector<NetEvent>& events);
+  void OnDatagram(ENetPeer* peer, std::span<const std::uint8_t> bytes,
+                  std::vector<NetEvent>& events);
   void OnPacket(ENetPeer* peer, const Message& message, std::vector<NetEvent>& events);
   void BecomePartner(ENetPeer* peer);
   void TurnAway(ENetPeer* peer, Refusal refusal, std::vector<NetEvent>& events);

@@ -26,17 +26,29 @@ std::uint8_t TypeByte(const Message& message) { return Encode(message).front(); 
 
 TEST(MessageTest, EveryKindComesBackAsItWent) {
   const std::vector<Message> messages{
-      Hello{kProtocolVersion}, Press{game::Player::Black, 80, game::Facing::Left},
+      Hello{kProtocolVersion},
+      Press{game::Player::Black, 80, game::Facing::Left},
       Press{game::Player::Black, 9, game::Facing::Down, ControlKind::Pad},
-      Lift{game::Player::Black, 255}, Lift{game::Player::Black, 6, ControlKind::Pad},
-      StartCommand{}, Goodbye{}, Welcome{},
-      Refusal{RefusalReason::OtherVersion, 7}, MovePicture{game::Picture::Charge, {12, 8}},
+      Lift{game::Player::Black, 255},
+      Lift{game::Player::Black, 6, ControlKind::Pad},
+      StartCommand{},
+      Goodbye{},
+      Welcome{},
+      Refusal{RefusalReason::OtherVersion, 7},
+      MovePicture{game::Picture::Charge, {12, 8}},
       SetFacing{game::Player::White, game::Facing::Down},
-      SetPlayerVisible{game::Player::Black, false}, ShowBlastBars{{6, 4}}, HideBlastBars{},
-      PlayBlastSound{}, SetTitle{"残り 59 秒"}, SetStartCaption{"一時停止(&P&ﾎ)"},
-      SetSettingsEnabled{true}, ShowMessage{" 9", 1},
+      SetPlayerVisible{game::Player::Black, false},
+      ShowBlastBars{{6, 4}},
+      HideBlastBars{},
+      PlayBlastSound{},
+      SetTitle{"残り 59 秒"},
+      SetStartCaption{"一時停止(&P&ﾎ)"},
+      SetSettingsEnabled{true},
+      ShowMessage{" 9", 1},
       ShowResultBox{"白の勝ち\n二行目", "ゲームセット"},
-      SetTimerEnabled{game::Timer::MusicWatch, true}, MusicPlayFromStart{}, MusicStop{},
+      SetTimerEnabled{game::Timer::MusicWatch, true},
+      MusicPlayFromStart{},
+      MusicStop{},
       GameSet{Outcome::BlackWins}};
   for (const Message& message : messages) {
     const Bytes bytes = Encode(message);
@@ -170,11 +182,13 @@ TEST(MessageTest, EachMalformedPacketIsRefused) {
       {"a game's message without its number", Encode(Press{})},
       {"a view call without its number", Encode(SetTitle{"x"})},
       {"a hello with a number", numberedHello},
-      {"a goodbye with a number", {static_cast<std::uint8_t>(TypeByte(Goodbye{}) | 0x80), 5, 0, 0, 0}},
+      {"a goodbye with a number",
+       {static_cast<std::uint8_t>(TypeByte(Goodbye{}) | 0x80), 5, 0, 0, 0}},
       {"a number cut short", Bytes(press.begin(), press.begin() + 3)},
       {"a number and no fields", Bytes(press.begin(), press.begin() + 5)},
       {"a byte past the fields", Join({press, {0}})},
-      {"a numbered press's facing past Down", Join({Bytes(press.begin(), press.begin() + 7), {4, 0}})},
+      {"a numbered press's facing past Down",
+       Join({Bytes(press.begin(), press.begin() + 7), {4, 0}})},
       {"more bytes than any packet", tooBig},
   };
   for (const Malformed& entry : table) {

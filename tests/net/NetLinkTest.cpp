@@ -153,7 +153,8 @@ class RawHost {
     while (enet_host_service(host_, &event, 0) > 0) {
       if (event.type == ENET_EVENT_TYPE_CONNECT) peer_ = event.peer;
       if (event.type != ENET_EVENT_TYPE_RECEIVE) continue;
-      received.push_back({event.channelID, (event.packet->flags & ENET_PACKET_FLAG_UNSEQUENCED) != 0,
+      received.push_back({event.channelID,
+                          (event.packet->flags & ENET_PACKET_FLAG_UNSEQUENCED) != 0,
                           {event.packet->data, event.packet->data + event.packet->dataLength}});
       enet_packet_destroy(event.packet);
     }
@@ -180,9 +181,10 @@ struct WelcomedGuest {
   Side guest;
   bool Join() {
     guest = Guest(host.Port());
-    if (!PumpUntil({&guest}, [&] { return !host.received.empty(); }, [&] { host.Pump(); })) return false;
+    const auto pumpHost = [&] { host.Pump(); };
+    if (!PumpUntil({&guest}, [&] { return !host.received.empty(); }, pumpHost)) return false;
     host.SendReliably({std::nullopt, Welcome{}});
-    return PumpUntil({&guest}, [&] { return guest.Has(Kind::Joined); }, [&] { host.Pump(); });
+    return PumpUntil({&guest}, [&] { return guest.Has(Kind::Joined); }, pumpHost);
   }
 };
 
@@ -297,8 +299,9 @@ TEST(NetLinkCopiesTest, TheGamesMessagesGoReliablyAndAgainAsCopies) {
   side.guest.link->Send(lift);
   side.guest.link->Flush();
   const std::size_t each = 1 + NetLink::kExtraCopies;
-  ASSERT_TRUE(PumpUntil({&side.guest}, [&] { return side.host.received.size() >= 2 * each; },
-                        [&] { side.host.Pump(); }));
+  ASSERT_TRUE(PumpUntil(
+      {&side.guest}, [&] { return side.host.received.size() >= 2 * each; },
+      [&] { side.host.Pump(); }));
   for (const auto& [number, message] : {std::pair<std::uint32_t, Message>{1, press}, {2, lift}}) {
     const auto bytes = EncodePacket({number, message});
     int reliable = 0;
@@ -324,8 +327,8 @@ TEST(NetLinkCopiesTest, WhateverWayAMessageComesFirstItIsHandedOnOnceInOrder) {
   // as when its reliable datagram is lost and not yet sent again.
   for (const std::uint32_t number : {3u, 2u, 2u, 1u, 3u, 4u}) side.host.SendCopy(title(number));
   for (const std::uint32_t number : {1u, 2u, 3u, 5u}) side.host.SendReliably(title(number));
-  ASSERT_TRUE(PumpUntil({&side.guest}, [&] { return side.guest.Received().size() >= 5; },
-                        [&] { side.host.Pump(); }));
+  ASSERT_TRUE(PumpUntil(
+      {&side.guest}, [&] { return side.guest.Received().size() >= 5; }, [&] { side.host.Pump(); }));
   std::vector<Message> expected;
   for (std::uint32_t number = 1; number <= 5; ++number) expected.push_back(title(number).message);
   EXPECT_EQ(side.guest.Received(), expected);

@@ -57,7 +57,8 @@ TEST_F(ReplayFileTest, EachDamageIsOneLineAndNoEntries) {
   };
   std::vector<std::uint8_t> otherVersion = good;
   otherVersion[8] = kReplayVersion + 1;
-  const std::string otherVersionProblem = "a replay of version " + std::to_string(kReplayVersion + 1) +
+  const std::string otherVersionProblem = "a replay of version " +
+                                          std::to_string(kReplayVersion + 1) +
                                           ", this copy plays " + std::to_string(kReplayVersion);
   std::vector<std::uint8_t> cut(good.begin(), good.end() - 3);
   std::vector<std::uint8_t> badType = good;

@@ -71,7 +71,8 @@ class NetworkPlayTest : public WindowFixture {
   }
   // A pad's button pressed and let go, heard by the window it belongs to. Both windows share
   // SDL's one queue: each pad is the window's whose update first hears of it.
-  static void Tap(MainWindow& window, testsupport::VirtualPad& pad, SDL_GameControllerButton button) {
+  static void Tap(MainWindow& window, testsupport::VirtualPad& pad,
+                  SDL_GameControllerButton button) {
     pad.Press(button);
     window.Input().Pads().Update();
     pad.Release(button);
@@ -147,12 +148,17 @@ TEST_F(NetworkPlayTest, EachWindowsPadsMoveItsOwnPlayer) {
   guestWindow_->Input().Pads().Update();
   ASSERT_EQ(guestWindow_->Input().Pads().Seated(), 2u);
   Tap(*guestWindow_, guestFirst, SDL_CONTROLLER_BUTTON_DPAD_UP);
-  ASSERT_TRUE(ProcessEventsUntil([&] { return HostCell(game::Player::Black) == game::Cell{12, 7}; }));
+  ASSERT_TRUE(ProcessEventsUntil([&] {
+    return HostCell(game::Player::Black) == game::Cell{12, 7};
+  }));
   Tap(*guestWindow_, guestSecond, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
-  ASSERT_TRUE(ProcessEventsUntil([&] { return HostCell(game::Player::Black) == game::Cell{11, 7}; }));
+  ASSERT_TRUE(ProcessEventsUntil([&] {
+    return HostCell(game::Player::Black) == game::Cell{11, 7};
+  }));
   // Its Start is F2 there too: it pauses the host's game.
   Tap(*guestWindow_, guestFirst, SDL_CONTROLLER_BUTTON_START);
-  ASSERT_TRUE(ProcessEventsUntil([&] { return window_->Control().Control() == game::ControlState::Paused; }));
+  ASSERT_TRUE(ProcessEventsUntil(
+      [&] { return window_->Control().Control() == game::ControlState::Paused; }));
   window_->StartAction().trigger();
   ASSERT_TRUE(window_->Control().Playing());
   EXPECT_EQ(HostCell(game::Player::White), (game::Cell{0, 0}));
