@@ -107,14 +107,15 @@ run_condition() {
   DISPLAY=$guest_display poll_until 20 box_shown 'ゲームセット' || { echo "$name: no result on the joined copy" >&2; exit 1; }
   close_box "$host_display" 'ゲームセット'
   close_box "$guest_display" 'ゲームセット'
-  # A hit player blinks for two seconds after the crush: the two agree once he has stopped.
+  # A hit player blinks for two seconds after the crush: the two agree once he has stopped. On a
+  # loaded machine one look at both fields takes seconds, and the first may fall in the blink.
   local same=no end_title
   end_title=$(title_of "$host_display" "$host_window")
   copies_agree() {
     [[ $end_title == "$(title_of "$guest_display" "$guest_window")" &&
       $(field_of "$host_display" "$host_window") == "$(field_of "$guest_display" "$guest_window")" ]]
   }
-  if poll_until 10 copies_agree; then
+  if poll_until 30 copies_agree; then
     same=yes
   else
     {

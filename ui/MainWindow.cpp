@@ -109,7 +109,8 @@ MainWindow::MainWindow(settings::SettingsRecord& settings, std::string mediaFold
           .startCommand = [this] { startAction_->trigger(); },
           .answerResultBox = [this] { return AnswerResultBox(); },
           .windowHasTheKeys =
-              [this] { return isActiveWindow() && QApplication::activePopupWidget() == nullptr; }});
+              [this] { return isActiveWindow() && QApplication::activePopupWidget() == nullptr; },
+          .route = [this] { return keyRoute_; }});
 
   music_.Open(mediaFolder_ + std::string(platform::kMusicFileName), platform::kMusicAlias);
   platform::PrepareBlastSound(mediaFolder_ + std::string(platform::kBlastFileName));

@@ -69,7 +69,8 @@ class MainWindow : public QMainWindow, public game::GameView {
   // The game's view: the window in front, and a listener that hears every call (the other
   // copy of a network game, a recording).
   game::ViewTee& Tee() { return tee_; }
-  // Key-downs and Start go this way first while it is set (network play); nullptr: none.
+  // Key-downs, pad presses and Start go this way first while it is set (network play, a
+  // replay); nullptr: none.
   void SetKeyRoute(KeyRoute* route) { keyRoute_ = route; }
 
   FieldWidget& Field() const { return *field_; }

@@ -10,6 +10,11 @@ NetworkLink::NetworkLink(std::unique_ptr<net::NetLink> link, EventHandler onEven
   serviceTimer_.setInterval(net::NetLink::kServiceIntervalMs);
   connect(&readable_, &QSocketNotifier::activated, this, [this] { Service(); });
   connect(&serviceTimer_, &QTimer::timeout, this, [this] { Service(); });
+  flushSoon_.setSingleShot(true);
+  flushSoon_.setInterval(0);
+  connect(&flushSoon_, &QTimer::timeout, this, [this] {
+    if (link_) link_->Flush();
+  });
   // A join under way needs its resends from the start.
   Service();
 }
@@ -17,7 +22,9 @@ NetworkLink::NetworkLink(std::unique_ptr<net::NetLink> link, EventHandler onEven
 NetworkLink::~NetworkLink() { Close(); }
 
 void NetworkLink::Send(const net::Message& message) {
-  if (link_) link_->Send(message);
+  if (!link_) return;
+  link_->Send(message);
+  if (!flushSoon_.isActive()) flushSoon_.start();
 }
 
 void NetworkLink::Leave() {
@@ -29,6 +36,7 @@ void NetworkLink::Leave() {
 void NetworkLink::Close() {
   readable_.setEnabled(false);
   serviceTimer_.stop();
+  flushSoon_.stop();
   waiting_.clear();
   link_.reset();
 }
@@ -42,6 +50,8 @@ void NetworkLink::Service() {
     serviceTimer_.stop();
   }
   HandOn();
+  // What the events made the game say goes now, not after another pass of the loop.
+  if (link_) link_->Flush();
 }
 
 void NetworkLink::HandOn() {

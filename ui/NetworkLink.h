@@ -17,6 +17,8 @@ namespace zelkomi::ui {
 //
 // Events are handed on one at a time, never from inside another's handling: a handler that
 // waits (a modal box) leaves the link serviced, and what arrives meanwhile comes after it.
+// What is sent goes out once the event at hand is handled, all of it together: a move's view
+// calls share their datagrams.
 class NetworkLink : public QObject {
  public:
   using EventHandler = std::function<void(const net::NetEvent&)>;
@@ -41,6 +43,7 @@ class NetworkLink : public QObject {
   EventHandler onEvent_;
   QSocketNotifier readable_;
   QTimer serviceTimer_;
+  QTimer flushSoon_;
   std::deque<net::NetEvent> waiting_;
   bool handing_ = false;
 };

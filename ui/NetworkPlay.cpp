@@ -9,21 +9,33 @@
 #include <variant>
 
 #include "diagnostics/Problem.h"
-#include "ui/DialogTexts.h"
 #include "game/KeyMoves.h"
-#include "ui/NetworkTexts.h"
 #include "game/Texts.h"
 #include "platform/keys/VirtualKey.h"
+#include "platform/pads/Gamepads.h"
 #include "platform/net/ViewMessages.h"
+#include "ui/DialogTexts.h"
 #include "ui/GameStream.h"
 #include "ui/MainWindow.h"
 #include "ui/NetworkLink.h"
+#include "ui/NetworkTexts.h"
 #include "ui/PlayerInput.h"
 #include "ui/Utf8.h"
 
 namespace zelkomi::ui {
 
 namespace {
+
+// A pad's control told apart from the same control of another pad.
+int PadControlId(std::size_t pad, int control) {
+  return static_cast<int>(pad) * platform::kPadControlCount + control;
+}
+
+// The joined copy's keys and pads hold Black's moves on the host, each kind apart.
+int HeldControlOnHost(net::ControlKind kind, std::uint8_t control) {
+  constexpr int kPadsAfterKeys = 256;
+  return kind == net::ControlKind::Pad ? kPadsAfterKeys + control : control;
+}
 
 std::string RefusalText(const net::Refusal& refusal) {
   return std::string(refusal.reason == net::RefusalReason::Busy ? kHostBusy
@@ -150,10 +162,11 @@ void NetworkPlay::OnReceived(const net::Message& message) {
     stream_.Record(message);
     // The other copy's keys hold Black's moves, and they repeat here as a held key does.
     if (const auto* press = std::get_if<net::Press>(&message)) {
-      window_.Input().PressFrom(game::MoveSource::Network, game::Player::Black, press->control,
-                                press->facing);
+      window_.Input().PressFrom(game::MoveSource::Network, game::Player::Black,
+                                HeldControlOnHost(press->kind, press->control), press->facing);
     } else if (const auto* lift = std::get_if<net::Lift>(&message)) {
-      window_.Input().LiftFrom(game::MoveSource::Network, game::Player::Black, lift->control);
+      window_.Input().LiftFrom(game::MoveSource::Network, game::Player::Black,
+                               HeldControlOnHost(lift->kind, lift->control));
     } else if (std::holds_alternative<net::StartCommand>(message)) {
       window_.StartAction().trigger();
     }
@@ -177,6 +190,7 @@ void NetworkPlay::End(std::string_view why) {
   CloseWaitingBox();
   window_.SetKeyRoute(nullptr);
   heldKeys_.clear();
+  heldPadControls_.clear();
   stream_.SetPeer({});
   if (!stream_.Recording()) window_.Tee().SetListener(nullptr);
   if (link_ != nullptr) {
@@ -261,22 +275,44 @@ void NetworkPlay::KeyReleased(const QKeyEvent& event) {
   const int key = static_cast<int>(event.nativeScanCode());
   const int control = isHost_ ? key : (key & 0xff);
   if (heldKeys_.erase(control) == 0) return;
+  LetGo(net::ControlKind::Key, control);
+}
+
+bool NetworkPlay::PadPressed(std::size_t pad, int control, game::Facing facing) {
+  // The host's first pad moves White by itself.
+  if (isHost_ && pad == 0) return false;
+  const int id = PadControlId(pad, control);
+  heldPadControls_.insert(id);
   if (isHost_) {
-    window_.Input().LiftFrom(game::MoveSource::Keyboard, game::Player::White, control);
+    window_.Input().PressFrom(game::MoveSource::Pad, game::Player::White, id, facing);
   } else if (link_ != nullptr) {
-    link_->Send(net::Lift{game::Player::Black, static_cast<std::uint8_t>(control)});
+    link_->Send(net::Press{game::Player::Black, static_cast<std::uint8_t>(id), facing,
+                           net::ControlKind::Pad});
+  }
+  return true;
+}
+
+void NetworkPlay::PadLifted(std::size_t pad, int control) {
+  const int id = PadControlId(pad, control);
+  if (heldPadControls_.erase(id) == 0) return;
+  LetGo(net::ControlKind::Pad, id);
+}
+
+void NetworkPlay::LetGo(net::ControlKind kind, int control) {
+  if (isHost_) {
+    const auto source =
+        kind == net::ControlKind::Pad ? game::MoveSource::Pad : game::MoveSource::Keyboard;
+    window_.Input().LiftFrom(source, game::Player::White, control);
+  } else if (link_ != nullptr) {
+    link_->Send(net::Lift{game::Player::Black, static_cast<std::uint8_t>(control), kind});
   }
 }
 
 void NetworkPlay::LetGoOfEverything() {
-  for (const int control : heldKeys_) {
-    if (isHost_) {
-      window_.Input().LiftFrom(game::MoveSource::Keyboard, game::Player::White, control);
-    } else if (link_ != nullptr) {
-      link_->Send(net::Lift{game::Player::Black, static_cast<std::uint8_t>(control)});
-    }
-  }
+  for (const int control : heldKeys_) LetGo(net::ControlKind::Key, control);
+  for (const int control : heldPadControls_) LetGo(net::ControlKind::Pad, control);
   heldKeys_.clear();
+  heldPadControls_.clear();
 }
 
 bool NetworkPlay::StartCommand() {

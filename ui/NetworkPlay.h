@@ -21,10 +21,11 @@ class MainWindow;
 class NetworkLink;
 
 // This copy's part in a game over the network. As the host, it runs the game with its own
-// settings and plays White with all its keys; the other copy's held moves move Black, and
-// every view call goes to it. Joined, it runs no rules: it shows the host's view calls, and
-// sends the presses and releases of its move keys (as Black's) and F2. Either side that loses the other shows a box, the game
-// ends without a result, and the copy plays at its own keyboard again.
+// settings and plays White with all its keys and pads; the other copy's held moves move
+// Black, and every view call goes to it. Joined, it runs no rules: it shows the host's view
+// calls, and sends the presses and releases of its move keys and pads (as Black's) and F2.
+// Either side that loses the other shows a box, the game ends without a result, and the copy
+// plays at its own keyboard again.
 class NetworkPlay : public QObject, private KeyRoute {
  public:
   NetworkPlay(MainWindow& window, settings::SettingsRecord& settings, GameStream& stream);
@@ -60,6 +61,10 @@ class NetworkPlay : public QObject, private KeyRoute {
   void KeyReleased(const QKeyEvent& event) override;
   void LetGoOfEverything() override;
   bool StartCommand() override;
+  bool PadPressed(std::size_t pad, int control, game::Facing facing) override;
+  void PadLifted(std::size_t pad, int control) override;
+  // A lift of what this copy holds through the route, where it holds it.
+  void LetGo(net::ControlKind kind, int control);
 
   MainWindow& window_;
   settings::SettingsRecord& settings_;
@@ -71,6 +76,8 @@ class NetworkPlay : public QObject, private KeyRoute {
   // The keys this copy holds down through the route: the host's keys of Black, which move
   // White; the joined copy's move keys, held on the host.
   std::set<int> heldKeys_;
+  // The same for the pads' controls, each pad's apart: the host's second pad moves White.
+  std::set<int> heldPadControls_;
 };
 
 }  // namespace zelkomi::ui

@@ -6,6 +6,7 @@
 #include "game/KeyMoves.h"
 #include "platform/desktop/DesktopKeyRepeat.h"
 #include "platform/keys/VirtualKey.h"
+#include "ui/KeyRoute.h"
 #include "ui/ObjectNames.h"
 
 namespace zelkomi::ui {
@@ -51,6 +52,8 @@ platform::Gamepads& PlayerInput::Pads() {
   }
   return *pads_;
 }
+
+KeyRoute* PlayerInput::Route() const { return commands_.route ? commands_.route() : nullptr; }
 
 game::InputTime PlayerInput::Now() const {
   return clock_ ? clock_() : game::InputTime(sinceStart_.elapsed());
@@ -114,12 +117,15 @@ void PlayerInput::ReadDesktopRepeat() {
 void PlayerInput::OnPadMoveDown(std::size_t pad, platform::PadControl control,
                                 platform::PadDirection direction) {
   if (!commands_.windowHasTheKeys()) return;
+  KeyRoute* route = Route();
+  if (route != nullptr && route->PadPressed(pad, ControlId(control), FacingOf(direction))) return;
   moves_.Press(game::MoveSource::Pad, PlayerOf(pad), ControlId(control), FacingOf(direction),
                Now());
   ArmRepeatTimer();
 }
 
 void PlayerInput::OnPadMoveUp(std::size_t pad, platform::PadControl control) {
+  if (KeyRoute* route = Route()) route->PadLifted(pad, ControlId(control));
   moves_.Lift(game::MoveSource::Pad, PlayerOf(pad), ControlId(control), Now());
   ArmRepeatTimer();
 }
@@ -133,6 +139,11 @@ void PlayerInput::OnPadButton(std::size_t, platform::PadButton button) {
 }
 
 void PlayerInput::OnPadGone(std::size_t pad) {
+  if (KeyRoute* route = Route()) {
+    for (int control = 0; control < platform::kPadControlCount; ++control) {
+      route->PadLifted(pad, control);
+    }
+  }
   moves_.LiftAll(game::MoveSource::Pad, PlayerOf(pad), Now());
   ArmRepeatTimer();
 }

@@ -17,6 +17,8 @@ class QKeyEvent;
 
 namespace zelkomi::ui {
 
+class KeyRoute;
+
 // What the window does for a pad's buttons and tells of itself.
 struct PadCommands {
   // What F2 does: the window's Start item, which hands PlayerInput::StartCommand() on.
@@ -25,6 +27,9 @@ struct PadCommands {
   std::function<bool()> answerResultBox;
   // The main window has the keys: it is active and no menu is open.
   std::function<bool()> windowHasTheKeys;
+  // The window's way ahead of the game, which takes the pads' moves as it takes the keys
+  // (nullptr: none, or no window to ask).
+  std::function<KeyRoute*()> route;
 };
 
 // The players' keys and pads on their way to the game. A key is resolved here, once, into the
@@ -80,6 +85,7 @@ class PlayerInput : private platform::PadListener {
   // The timer runs to the next repeat that is due, or stops when none is.
   void ArmRepeatTimer();
   game::InputTime Now() const;
+  KeyRoute* Route() const;
 
   const settings::KeyTable& keys_;
   PadCommands commands_;

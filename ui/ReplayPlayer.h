@@ -13,8 +13,8 @@ namespace zelkomi::ui {
 class MainWindow;
 
 // Plays a recorded game again in the window at its own pace: each view call when its time
-// comes. The window's own game never runs meanwhile, its keys and F2 move nobody, and the game
-// set is shown but counted nowhere.
+// comes. The window's own game never runs meanwhile, its keys, pads and F2 move nobody, and the
+// game set is shown but counted nowhere.
 class ReplayPlayer : public QObject, private KeyRoute {
  public:
   ReplayPlayer(MainWindow& window, std::vector<net::ReplayEntry> entries);
@@ -29,6 +29,8 @@ class ReplayPlayer : public QObject, private KeyRoute {
   void KeyReleased(const QKeyEvent&) override {}
   void LetGoOfEverything() override {}
   bool StartCommand() override { return true; }
+  bool PadPressed(std::size_t, int, game::Facing) override { return true; }
+  void PadLifted(std::size_t, int) override {}
 
   MainWindow& window_;
   std::vector<net::ReplayEntry> entries_;

@@ -27,6 +27,10 @@ class Writer {
     U8(static_cast<std::uint8_t>(value >> 8));
   }
   void I16(std::int16_t value) { U16(static_cast<std::uint16_t>(value)); }
+  void U32(std::uint32_t value) {
+    U16(static_cast<std::uint16_t>(value & 0xffff));
+    U16(static_cast<std::uint16_t>(value >> 16));
+  }
   void Text(const std::string& text) {
     std::size_t size = text.size() < kMaxTextBytes ? text.size() : kMaxTextBytes;
     // Never cut a character in two: back up to the start of the one at the cut.
@@ -56,6 +60,11 @@ class Reader {
     const std::uint8_t low = U8();
     const std::uint8_t high = U8();
     return static_cast<std::uint16_t>(low | (high << 8));
+  }
+  std::uint32_t U32() {
+    const std::uint32_t low = U16();
+    const std::uint32_t high = U16();
+    return low | (high << 16);
   }
   std::int16_t I16(int lowest, int highest) {
     const auto value = static_cast<std::int16_t>(U16());
@@ -134,6 +143,10 @@ constexpr int kLastPlayer = 1;
 constexpr int kLastFacing = 3;
 constexpr int kLastPicture = 2;
 constexpr int kLastTimer = static_cast<int>(game::Timer::Blink);
+constexpr int kLastControlKind = 1;
+// The type byte's top bit: a number follows it. Types stay below it.
+constexpr std::uint8_t kNumberedBit = 0x80;
+static_assert(std::variant_size_v<Message> < kNumberedBit);
 // The overlay keeps a message up for at most this many seconds (0: until the next).
 constexpr int kLongestMessageSeconds = 60;
 
@@ -162,10 +175,12 @@ void WriteFields(Writer& out, const Press& m) {
   out.U8(static_cast<std::uint8_t>(game::IndexOf(m.player)));
   out.U8(m.control);
   out.U8(static_cast<std::uint8_t>(m.facing));
+  out.U8(static_cast<std::uint8_t>(m.kind));
 }
 void WriteFields(Writer& out, const Lift& m) {
   out.U8(static_cast<std::uint8_t>(game::IndexOf(m.player)));
   out.U8(m.control);
+  out.U8(static_cast<std::uint8_t>(m.kind));
 }
 void WriteFields(Writer& out, const Refusal& m) {
   out.U8(static_cast<std::uint8_t>(m.reason));
@@ -213,12 +228,14 @@ std::optional<Message> ReadMessage(std::uint8_t type, Reader& in) {
       m.player = ReadPlayer(in);
       m.control = in.U8();
       m.facing = in.Enum<game::Facing>(0, kLastFacing);
+      m.kind = in.Enum<ControlKind>(0, kLastControlKind);
       return m;
     }
     case TypeOf<Lift>(): {
       Lift m;
       m.player = ReadPlayer(in);
       m.control = in.U8();
+      m.kind = in.Enum<ControlKind>(0, kLastControlKind);
       return m;
     }
     case TypeOf<StartCommand>(): return StartCommand{};
@@ -302,6 +319,30 @@ std::optional<Message> Decode(std::span<const std::uint8_t> bytes) {
   return message;
 }
 
+std::vector<std::uint8_t> EncodePacket(const Packet& packet) {
+  std::vector<std::uint8_t> bytes = Encode(packet.message);
+  if (!packet.number) return bytes;
+  Writer number;
+  number.U32(*packet.number);
+  const std::vector<std::uint8_t> numberBytes = number.Take();
+  bytes[0] |= kNumberedBit;
+  bytes.insert(bytes.begin() + 1, numberBytes.begin(), numberBytes.end());
+  return bytes;
+}
+
+std::optional<Packet> DecodePacket(std::span<const std::uint8_t> bytes) {
+  if (bytes.empty() || bytes.size() > kMaxPacketBytes) return std::nullopt;
+  const bool numbered = (bytes[0] & kNumberedBit) != 0;
+  Reader in(bytes.subspan(1));
+  Packet packet;
+  if (numbered) packet.number = in.U32();
+  std::optional<Message> message =
+      ReadMessage(static_cast<std::uint8_t>(bytes[0] & ~kNumberedBit), in);
+  if (!message || !in.Whole() || TravelsNumbered(*message) != numbered) return std::nullopt;
+  packet.message = std::move(*message);
+  return packet;
+}
+
 bool IsViewCall(const Message& message) {
   return std::visit(
       [](const auto& m) {
@@ -312,6 +353,11 @@ bool IsViewCall(const Message& message) {
                  std::is_same_v<T, GameSet>);
       },
       message);
+}
+
+bool TravelsNumbered(const Message& message) {
+  return !(std::holds_alternative<Hello>(message) || std::holds_alternative<Welcome>(message) ||
+           std::holds_alternative<Refusal>(message) || std::holds_alternative<Goodbye>(message));
 }
 
 }  // namespace zelkomi::net

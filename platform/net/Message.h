@@ -14,28 +14,33 @@
 namespace zelkomi::net {
 
 // Raised whenever a message changes its form or meaning: copies of two versions refuse to play.
-inline constexpr std::uint16_t kProtocolVersion = 1;
+inline constexpr std::uint16_t kProtocolVersion = 2;
 // The longest text a message carries, in UTF-8 bytes: the game's longest is far shorter.
 inline constexpr std::size_t kMaxTextBytes = 200;
 // The longest encoded message; anything longer is refused before it is read.
 inline constexpr std::size_t kMaxMessageBytes = 1 + 2 * (1 + kMaxTextBytes);
 
-// From the joining copy to the host: who it is, then the player's input.
+// From the joining copy to the host: who it is, then the player's input. A hello keeps its form
+// in every version, so that a copy of another one is told so.
 struct Hello {
   std::uint16_t version = kProtocolVersion;
   friend bool operator==(const Hello&, const Hello&) = default;
 };
 // A player's key (or other control) goes down and holds a move, and comes up again: the host
-// repeats a held move as it repeats its own keys. `control` tells the joined copy's keys apart.
+// repeats a held move as it repeats its own keys. `control` tells the joined copy's keys apart,
+// and its pads' parts, each of its kind.
+enum class ControlKind : std::uint8_t { Key = 0, Pad = 1 };
 struct Press {
   game::Player player = game::Player::Black;
   std::uint8_t control = 0;
   game::Facing facing = game::Facing::Up;
+  ControlKind kind = ControlKind::Key;
   friend bool operator==(const Press&, const Press&) = default;
 };
 struct Lift {
   game::Player player = game::Player::Black;
   std::uint8_t control = 0;
+  ControlKind kind = ControlKind::Key;
   friend bool operator==(const Lift&, const Lift&) = default;
 };
 // F2: start, pause or resume.
@@ -142,5 +147,27 @@ std::optional<Message> Decode(std::span<const std::uint8_t> bytes);
 
 // Whether a message is a view call of the host's game (what the joining copy shows).
 bool IsViewCall(const Message& message);
+
+// On the network the game's messages (everything but the greeting and the goodbye) carry a
+// number, each side counting its own from 1: one message may come more than once, by more
+// than one way and out of turn, and its number puts it in its place. The greeting (Hello,
+// Welcome, Refusal) and the goodbye go unnumbered, by the one reliable way.
+bool TravelsNumbered(const Message& message);
+
+// One datagram's message as the network carries it: numbered exactly when the message
+// travels numbered.
+struct Packet {
+  std::optional<std::uint32_t> number;
+  Message message;
+  friend bool operator==(const Packet&, const Packet&) = default;
+};
+inline constexpr std::size_t kMaxPacketBytes = kMaxMessageBytes + 4;
+
+// An unnumbered packet is its message's bytes; a numbered one sets the top bit of the type
+// byte and puts the number (4 bytes) between it and the fields.
+std::vector<std::uint8_t> EncodePacket(const Packet& packet);
+// The packet in the bytes, or nothing when they are not exactly one well-formed message,
+// numbered when and only when its kind travels numbered.
+std::optional<Packet> DecodePacket(std::span<const std::uint8_t> bytes);
 
 }  // namespace zelkomi::net

@@ -12,7 +12,9 @@ namespace {
 
 // The host answers a few copies at a time: its player, and others it turns away politely.
 constexpr std::size_t kPeerSlots = 4;
-constexpr std::size_t kChannels = 1;
+constexpr std::size_t kChannels = 2;
+constexpr enet_uint8 kReliableChannel = 0;
+constexpr enet_uint8 kCopyChannel = 1;
 // Events taken from ENet in one call: a flood waits for the next call instead of stalling it.
 constexpr int kMostEventsPerService = 256;
 
@@ -32,6 +34,13 @@ std::uint64_t SteadyMs() {
 void WatchForLoss(ENetPeer* peer) {
   enet_peer_timeout(peer, 8, NetLink::kLostAfterMs / 2, NetLink::kLostAfterMs);
   enet_peer_ping_interval(peer, NetLink::kPingIntervalMs);
+}
+
+// ENet thins out unreliable packets while the round trip grows, just when the copies matter
+// most: a throttle that never slows keeps them all. Both sides hear of it.
+void KeepEveryCopy(ENetPeer* peer) {
+  enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
+                               ENET_PEER_PACKET_THROTTLE_ACCELERATION, 0);
 }
 
 ENetHost* MakeHost(const ENetAddress* address, std::size_t peers) {
@@ -106,25 +115,17 @@ std::uint16_t NetLink::Port() const {
 }
 
 std::vector<NetEvent> NetLink::Service() {
+  Flush();
   std::vector<NetEvent> events;
   ENetEvent event;
   for (int i = 0; i < kMostEventsPerService && enet_host_service(host_, &event, 0) > 0; ++i) {
     switch (event.type) {
       case ENET_EVENT_TYPE_CONNECT: OnConnect(event.peer); break;
       case ENET_EVENT_TYPE_DISCONNECT: OnDisconnect(event.peer, events); break;
-      case ENET_EVENT_TYPE_RECEIVE: {
-        const auto message = Decode({event.packet->data, event.packet->dataLength});
+      case ENET_EVENT_TYPE_RECEIVE:
+        OnDatagram(event.peer, {event.packet->data, event.packet->dataLength}, events);
         enet_packet_destroy(event.packet);
-        if (message) {
-          OnPacket(event.peer, *message, events);
-        } else if (event.peer != player_) {
-          // A stranger that speaks nonsense gets no second chance; the player's odd message
-          // is only dropped, as the game must not end on one damaged packet.
-          Forget(event.peer);
-          enet_peer_disconnect_now(event.peer, 0);
-        }
         break;
-      }
       case ENET_EVENT_TYPE_NONE: break;
     }
   }
@@ -132,8 +133,39 @@ std::vector<NetEvent> NetLink::Service() {
   return events;
 }
 
+void NetLink::OnDatagram(ENetPeer* peer, std::span<const std::uint8_t> bytes,
+                         std::vector<NetEvent>& events) {
+  const auto packet = DecodePacket(bytes);
+  if (!packet) {
+    if (peer != player_) {
+      // A stranger that speaks nonsense gets no second chance; the player's odd message is
+      // only dropped, as the game must not end on one damaged packet.
+      Forget(peer);
+      enet_peer_disconnect_now(peer, 0);
+    }
+    return;
+  }
+  if (!packet->number) {
+    OnPacket(peer, packet->message, events);
+    return;
+  }
+  if (peer != player_) {
+    // The host's first view calls may overtake its welcome by their copies; their reliable
+    // way brings them after it. From a copy that has not said hello, they are nonsense.
+    if (isHost_ && IsPending(peer)) {
+      Forget(peer);
+      enet_peer_disconnect_now(peer, 0);
+    }
+    return;
+  }
+  std::vector<Message> due;
+  received_.Arrived(*packet->number, packet->message, due);
+  for (const Message& message : due) OnPacket(peer, message, events);
+}
+
 void NetLink::OnConnect(ENetPeer* peer) {
   WatchForLoss(peer);
+  KeepEveryCopy(peer);
   if (isHost_) {
     // The copy says who it is first; until then it is only pending.
     pending_.push_back({peer, SteadyMs()});
@@ -172,10 +204,7 @@ void NetLink::OnPacket(ENetPeer* peer, const Message& message, std::vector<NetEv
     } else if (player_ != nullptr) {
       TurnAway(peer, Refusal{RefusalReason::Busy, kProtocolVersion}, events);
     } else {
-      Forget(peer);
-      player_ = peer;
-      welcomed_ = true;
-      moves_ = MoveRateLimit();
+      BecomePartner(peer);
       SendTo(peer, Welcome{});
       events.push_back({NetEvent::Kind::Joined, message, {}});
     }
@@ -183,9 +212,7 @@ void NetLink::OnPacket(ENetPeer* peer, const Message& message, std::vector<NetEv
   }
   if (!isHost_ && pending) {
     if (std::holds_alternative<Welcome>(message)) {
-      Forget(peer);
-      player_ = peer;
-      welcomed_ = true;
+      BecomePartner(peer);
       events.push_back({NetEvent::Kind::Joined, message, {}});
     } else if (const auto* refusal = std::get_if<Refusal>(&message)) {
       Forget(peer);
@@ -219,6 +246,16 @@ void NetLink::OnPacket(ENetPeer* peer, const Message& message, std::vector<NetEv
   events.push_back({NetEvent::Kind::Received, message, {}});
 }
 
+void NetLink::BecomePartner(ENetPeer* peer) {
+  Forget(peer);
+  player_ = peer;
+  welcomed_ = true;
+  moves_ = MoveRateLimit();
+  lastSent_ = 0;
+  unflushed_.clear();
+  received_ = InOrder();
+}
+
 void NetLink::TurnAway(ENetPeer* peer, Refusal refusal, std::vector<NetEvent>& events) {
   Forget(peer);
   SendTo(peer, refusal);
@@ -232,24 +269,51 @@ void NetLink::TurnAway(ENetPeer* peer, Refusal refusal, std::vector<NetEvent>& e
   events.push_back(event);
 }
 
+namespace {
+
+void Queue(ENetPeer* peer, enet_uint8 channel, const std::vector<std::uint8_t>& bytes,
+           enet_uint32 flags) {
+  ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), flags);
+  if (packet != nullptr && enet_peer_send(peer, channel, packet) != 0) enet_packet_destroy(packet);
+}
+
+}  // namespace
+
 void NetLink::Send(const Message& message) {
-  if (Connected()) SendTo(player_, message);
+  if (!Connected()) return;
+  if (!TravelsNumbered(message)) {
+    Queue(player_, kReliableChannel, EncodePacket({std::nullopt, message}),
+          ENET_PACKET_FLAG_RELIABLE);
+    return;
+  }
+  std::vector<std::uint8_t> bytes = EncodePacket({++lastSent_, message});
+  Queue(player_, kReliableChannel, bytes, ENET_PACKET_FLAG_RELIABLE);
+  unflushed_.push_back(std::move(bytes));
+}
+
+void NetLink::Flush() {
+  enet_host_flush(host_);
+  if (player_ != nullptr && !unflushed_.empty()) {
+    // Each copy in a datagram of its own: a datagram lost takes only one of them.
+    for (int copy = 0; copy < kExtraCopies; ++copy) {
+      for (const std::vector<std::uint8_t>& bytes : unflushed_) {
+        Queue(player_, kCopyChannel, bytes, ENET_PACKET_FLAG_UNSEQUENCED);
+      }
+      enet_host_flush(host_);
+    }
+  }
+  unflushed_.clear();
 }
 
 void NetLink::SendTo(ENetPeer* peer, const Message& message) {
-  const std::vector<std::uint8_t> bytes = Encode(message);
-  ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
-  if (packet == nullptr) return;
-  if (enet_peer_send(peer, 0, packet) != 0) {
-    enet_packet_destroy(packet);
-    return;
-  }
+  Queue(peer, kReliableChannel, EncodePacket({std::nullopt, message}), ENET_PACKET_FLAG_RELIABLE);
   enet_host_flush(host_);
 }
 
 void NetLink::Leave() {
   if (player_ == nullptr) return;
-  SendTo(player_, Goodbye{});
+  Send(Goodbye{});
+  Flush();
   enet_peer_disconnect_later(player_, 0);
   enet_host_flush(host_);
   player_ = nullptr;

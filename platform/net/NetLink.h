@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "platform/net/InOrder.h"
 #include "platform/net/Message.h"
 #include "platform/net/MoveRateLimit.h"
 #include "platform/net/NetAddress.h"
@@ -36,8 +38,11 @@ struct NetEvent {
 };
 
 // One game's link between two copies over ENet: the host waits on a UDP port of all its IPv4
-// addresses for one player, the joining copy connects to it. Everything arrives reliably and
-// in order on one channel, one message a packet. Nothing blocks: the owner calls Service when
+// addresses for one player, the joining copy connects to it. Everything goes reliably and in
+// order on one channel, one message a packet; the game's messages, numbered, go again as
+// unreliable copies in datagrams of their own on a second channel, so that one lost datagram
+// does not hold the game up until ENet sends it again. The other side hands each message on
+// once, in order, whichever way it came first. Nothing blocks: the owner calls Service when
 // the socket is readable and, while connected, on a short timer for resends and pings.
 class NetLink {
  public:
@@ -51,6 +56,8 @@ class NetLink {
   // one of few. A copy that joins as it starts says hello only once its window is up, which
   // on a loaded machine takes seconds.
   static constexpr std::uint64_t kHelloWithinMs = 10000;
+  // The unreliable copies of each message besides its reliable one.
+  static constexpr int kExtraCopies = 2;
 
   // A host on PORT (0: any free port, see Port()), or nothing with the reason in problem.
   static std::unique_ptr<NetLink> Host(std::uint16_t port, std::string& problem);
@@ -71,10 +78,14 @@ class NetLink {
   int SocketDescriptor() const;
   std::uint16_t Port() const;
 
-  // Reads what arrived and does what is due, a bounded amount of it each call.
+  // Sends what is queued, then reads what arrived and does what is due, a bounded amount of it
+  // each call.
   std::vector<NetEvent> Service();
-  // To the partner, at once; dropped when there is none.
+  // To the partner, queued until the next Flush or Service; dropped when there is none. What
+  // is queued together goes in one datagram each way, so a move's view calls arrive together.
   void Send(const Message& message);
+  // Sends what is queued: the reliable datagram, then its copies.
+  void Flush();
   // Says goodbye and lets the partner go: the link waits for the next player (host) or is done.
   void Leave();
 
@@ -82,7 +93,10 @@ class NetLink {
   NetLink(ENetHost* host, bool isHost);
   void OnConnect(ENetPeer* peer);
   void OnDisconnect(ENetPeer* peer, std::vector<NetEvent>& events);
+  void OnDatagram(ENetPeer* peer, std::span<const std::uint8_t> bytes,
+                  std::vector<NetEvent>& events);
   void OnPacket(ENetPeer* peer, const Message& message, std::vector<NetEvent>& events);
+  void BecomePartner(ENetPeer* peer);
   void TurnAway(ENetPeer* peer, Refusal refusal, std::vector<NetEvent>& events);
   void SendTo(ENetPeer* peer, const Message& message);
   void Forget(ENetPeer* peer);
@@ -101,6 +115,11 @@ class NetLink {
   };
   std::vector<Pending> pending_;
   MoveRateLimit moves_;
+  // The number of the last message sent to the partner, and the bytes of those sent since the
+  // last flush, for their copies.
+  std::uint32_t lastSent_ = 0;
+  std::vector<std::vector<std::uint8_t>> unflushed_;
+  InOrder received_;
 };
 
 }  // namespace zelkomi::net

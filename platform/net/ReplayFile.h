@@ -14,8 +14,8 @@ namespace zelkomi::net {
 // A replay: "ZKREPLAY", a two-byte version, then one record for each of the game's inputs
 // (moves, F2) and each of its view calls, as they happened: the milliseconds since the
 // recording began (4 bytes), the message's size (2 bytes) and the message as the network
-// carries it.
-inline constexpr std::uint16_t kReplayVersion = 1;
+// carries it, unnumbered. The version goes up with every change of a message's form.
+inline constexpr std::uint16_t kReplayVersion = 2;
 
 struct ReplayEntry {
   std::uint32_t atMs = 0;

@@ -14,6 +14,7 @@ namespace zelkomi::platform {
 // The parts of a pad that move a player. The four D-pad buttons can be held together, each
 // on its own; the left stick points one way at a time.
 enum class PadControl { DPadUp, DPadLeft, DPadRight, DPadDown, Stick };
+inline constexpr int kPadControlCount = 5;
 
 enum class PadButton { Start, A };
 

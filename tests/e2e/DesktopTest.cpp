@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -429,9 +430,22 @@ void ExpectComesBackWhenMinimised(ui::MainWindow& window, const std::function<vo
     MinimisedSeen watch;
     modal.installEventFilter(&watch);
     ProcessEventsUntil([&] { return Viewable(modal) && ManagerMadeActive(modal); });
-    RunTool(QStringLiteral("xdotool"),
-        {QStringLiteral("windowminimize"), QString::number(modal.winId())});
-    minimised = ProcessEventsUntil([&] { return watch.seen; });
+    // On a loaded machine openbox may drop a request that comes while it is still at work on
+    // the window it has just shown: asked again until it minimises (a second ask of a
+    // minimised window does nothing, and the window comes back from any of them).
+    const auto minimise = [&] {
+      RunTool(QStringLiteral("xdotool"),
+          {QStringLiteral("windowminimize"), QString::number(modal.winId())});
+    };
+    minimise();
+    QDeadlineTimer askAgain(1000);
+    minimised = ProcessEventsUntil([&] {
+      if (!watch.seen && askAgain.hasExpired()) {
+        minimise();
+        askAgain.setRemainingTime(1000);
+      }
+      return watch.seen;
+    });
     back = ProcessEventsUntil([&] {
       return Viewable(modal) && Viewable(window) && !modal.isMinimized() && !window.isMinimized();
     });

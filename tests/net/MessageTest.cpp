@@ -26,15 +26,29 @@ std::uint8_t TypeByte(const Message& message) { return Encode(message).front(); 
 
 TEST(MessageTest, EveryKindComesBackAsItWent) {
   const std::vector<Message> messages{
-      Hello{kProtocolVersion}, Press{game::Player::Black, 80, game::Facing::Left},
-      Lift{game::Player::Black, 255}, StartCommand{}, Goodbye{}, Welcome{},
-      Refusal{RefusalReason::OtherVersion, 7}, MovePicture{game::Picture::Charge, {12, 8}},
+      Hello{kProtocolVersion},
+      Press{game::Player::Black, 80, game::Facing::Left},
+      Press{game::Player::Black, 9, game::Facing::Down, ControlKind::Pad},
+      Lift{game::Player::Black, 255},
+      Lift{game::Player::Black, 6, ControlKind::Pad},
+      StartCommand{},
+      Goodbye{},
+      Welcome{},
+      Refusal{RefusalReason::OtherVersion, 7},
+      MovePicture{game::Picture::Charge, {12, 8}},
       SetFacing{game::Player::White, game::Facing::Down},
-      SetPlayerVisible{game::Player::Black, false}, ShowBlastBars{{6, 4}}, HideBlastBars{},
-      PlayBlastSound{}, SetTitle{"残り 59 秒"}, SetStartCaption{"一時停止(&P&ﾎ)"},
-      SetSettingsEnabled{true}, ShowMessage{" 9", 1},
+      SetPlayerVisible{game::Player::Black, false},
+      ShowBlastBars{{6, 4}},
+      HideBlastBars{},
+      PlayBlastSound{},
+      SetTitle{"残り 59 秒"},
+      SetStartCaption{"一時停止(&P&ﾎ)"},
+      SetSettingsEnabled{true},
+      ShowMessage{" 9", 1},
       ShowResultBox{"白の勝ち\n二行目", "ゲームセット"},
-      SetTimerEnabled{game::Timer::MusicWatch, true}, MusicPlayFromStart{}, MusicStop{},
+      SetTimerEnabled{game::Timer::MusicWatch, true},
+      MusicPlayFromStart{},
+      MusicStop{},
       GameSet{Outcome::BlackWins}};
   for (const Message& message : messages) {
     const Bytes bytes = Encode(message);
@@ -84,10 +98,13 @@ TEST(MessageTest, EachMalformedKindIsRefused) {
       {"a type of no message", {0xee, 1, 2}},
       {"a size short of its type's", {hello, 1}},
       {"a byte past its type's size", {start, 0}},
-      {"a press's facing past Down", {press, 1, 80, 4}},
-      {"a press's player past Black", {press, 2, 80, 0}},
+      {"a press's facing past Down", {press, 1, 80, 4, 0}},
+      {"a press's player past Black", {press, 2, 80, 0, 0}},
       {"a press without its facing", {press, 1, 80}},
-      {"a lift's player past Black", {lift, 2, 80}},
+      {"a press without its kind", {press, 1, 80, 0}},
+      {"a press of a kind past the pads", {press, 1, 80, 0, 2}},
+      {"a lift's player past Black", {lift, 2, 80, 0}},
+      {"a lift of a kind past the pads", {lift, 1, 80, 2}},
       {"a picture past the charge", {picture, 3, 0, 0}},
       {"a picture right of the field", {picture, 0, 13, 0}},
       {"a picture below the field", {picture, 0, 0, 9}},
@@ -113,6 +130,69 @@ TEST(MessageTest, EachMalformedKindIsRefused) {
   };
   for (const Malformed& entry : table) {
     EXPECT_FALSE(Decode(entry.bytes).has_value()) << entry.what;
+  }
+}
+
+TEST(MessageTest, TheGamesMessagesTravelNumberedTheGreetingAndGoodbyeNot) {
+  const std::vector<Packet> packets{
+      {std::nullopt, Hello{kProtocolVersion}},
+      {std::nullopt, Welcome{}},
+      {std::nullopt, Refusal{RefusalReason::Busy, kProtocolVersion}},
+      {std::nullopt, Goodbye{}},
+      {1, Press{game::Player::Black, 80, game::Facing::Left}},
+      {0xfffffffe, Lift{game::Player::Black, 3, ControlKind::Pad}},
+      {70000, StartCommand{}},
+      {2, SetTitle{"残り 59 秒"}},
+      {3, MovePicture{game::Picture::Black, {1, 2}}},
+      {4, GameSet{Outcome::Draw}},
+  };
+  for (const Packet& packet : packets) {
+    const Bytes bytes = EncodePacket(packet);
+    EXPECT_LE(bytes.size(), kMaxPacketBytes);
+    EXPECT_EQ(TravelsNumbered(packet.message), packet.number.has_value());
+    const auto decoded = DecodePacket(bytes);
+    ASSERT_TRUE(decoded.has_value()) << "type " << int(bytes.front());
+    EXPECT_EQ(*decoded, packet) << "type " << int(bytes.front());
+  }
+  // The hello keeps the form of every version: its type, then the version.
+  EXPECT_EQ(EncodePacket({std::nullopt, Hello{0x1234}}), (Bytes{1, 0x34, 0x12}));
+  // A number sits between the type and the fields, least significant byte first.
+  const Bytes press = Encode(Press{game::Player::Black, 80, game::Facing::Left});
+  EXPECT_EQ(EncodePacket({0x04030201, Press{game::Player::Black, 80, game::Facing::Left}}),
+            Join({{static_cast<std::uint8_t>(press[0] | 0x80), 1, 2, 3, 4},
+                  Bytes(press.begin() + 1, press.end())}));
+}
+
+TEST(MessageTest, EachMalformedPacketIsRefused) {
+  const auto numbered = [](const Message& message, std::uint32_t number = 5) {
+    return EncodePacket({number, message});
+  };
+  const Bytes press = numbered(Press{game::Player::Black, 80, game::Facing::Left});
+  const Bytes hello = Encode(Hello{});
+  Bytes numberedHello = hello;
+  numberedHello[0] |= 0x80;
+  numberedHello.insert(numberedHello.begin() + 1, {5, 0, 0, 0});
+  Bytes tooBig(kMaxPacketBytes + 1, 0);
+  tooBig[0] = static_cast<std::uint8_t>(TypeByte(SetTitle{}) | 0x80);
+
+  const std::vector<Malformed> table{
+      {"nothing at all", {}},
+      {"a numbered type of no message", {0xee, 1, 0, 0, 0}},
+      {"a numbered type 0", {0x80, 1, 0, 0, 0}},
+      {"a game's message without its number", Encode(Press{})},
+      {"a view call without its number", Encode(SetTitle{"x"})},
+      {"a hello with a number", numberedHello},
+      {"a goodbye with a number",
+       {static_cast<std::uint8_t>(TypeByte(Goodbye{}) | 0x80), 5, 0, 0, 0}},
+      {"a number cut short", Bytes(press.begin(), press.begin() + 3)},
+      {"a number and no fields", Bytes(press.begin(), press.begin() + 5)},
+      {"a byte past the fields", Join({press, {0}})},
+      {"a numbered press's facing past Down",
+       Join({Bytes(press.begin(), press.begin() + 7), {4, 0}})},
+      {"more bytes than any packet", tooBig},
+  };
+  for (const Malformed& entry : table) {
+    EXPECT_FALSE(DecodePacket(entry.bytes).has_value()) << entry.what;
   }
 }
 

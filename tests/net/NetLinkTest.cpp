@@ -128,6 +128,66 @@ class RawCopy {
   ENetPeer* peer_ = nullptr;
 };
 
+// A host as ENet sees it, for answers of the test's own making and datagrams by one way alone.
+class RawHost {
+ public:
+  struct Received {
+    enet_uint8 channel;
+    bool unsequenced;
+    std::vector<std::uint8_t> bytes;
+  };
+  RawHost() {
+    ENetAddress any{};
+    any.host = ENET_HOST_ANY;
+    host_ = enet_host_create(&any, 1, 2, 0, 0);
+    host_->checksum = enet_crc32;
+  }
+  ~RawHost() { enet_host_destroy(host_); }
+  std::uint16_t Port() const {
+    ENetAddress bound{};
+    enet_socket_get_address(host_->socket, &bound);
+    return bound.port;
+  }
+  void Pump() {
+    ENetEvent event;
+    while (enet_host_service(host_, &event, 0) > 0) {
+      if (event.type == ENET_EVENT_TYPE_CONNECT) peer_ = event.peer;
+      if (event.type != ENET_EVENT_TYPE_RECEIVE) continue;
+      received.push_back({event.channelID,
+                          (event.packet->flags & ENET_PACKET_FLAG_UNSEQUENCED) != 0,
+                          {event.packet->data, event.packet->data + event.packet->dataLength}});
+      enet_packet_destroy(event.packet);
+    }
+  }
+  bool Connected() const { return peer_ != nullptr; }
+  void SendReliably(const Packet& packet) { Send(0, packet, ENET_PACKET_FLAG_RELIABLE); }
+  void SendCopy(const Packet& packet) { Send(1, packet, ENET_PACKET_FLAG_UNSEQUENCED); }
+
+  std::vector<Received> received;
+
+ private:
+  void Send(enet_uint8 channel, const Packet& packet, enet_uint32 flags) {
+    const auto bytes = EncodePacket(packet);
+    enet_peer_send(peer_, channel, enet_packet_create(bytes.data(), bytes.size(), flags));
+    enet_host_flush(host_);
+  }
+  ENetHost* host_ = nullptr;
+  ENetPeer* peer_ = nullptr;
+};
+
+// A copy joined to a raw host that has welcomed it.
+struct WelcomedGuest {
+  RawHost host;
+  Side guest;
+  bool Join() {
+    guest = Guest(host.Port());
+    const auto pumpHost = [&] { host.Pump(); };
+    if (!PumpUntil({&guest}, [&] { return !host.received.empty(); }, pumpHost)) return false;
+    host.SendReliably({std::nullopt, Welcome{}});
+    return PumpUntil({&guest}, [&] { return guest.Has(Kind::Joined); }, pumpHost);
+  }
+};
+
 class NetLinkTest : public ::testing::Test {
  protected:
   void Connect() {
@@ -227,6 +287,51 @@ TEST(NetLinkGuestTest, AHostOfAnotherVersionIsNamedOnTheJoiningSide) {
   EXPECT_EQ(joining.First(Kind::Refused)->text,
             "the host plays protocol version 9, this copy version " + std::to_string(kProtocolVersion));
   EXPECT_FALSE(joining.link->Connected());
+}
+
+TEST(NetLinkCopiesTest, TheGamesMessagesGoReliablyAndAgainAsCopies) {
+  WelcomedGuest side;
+  ASSERT_TRUE(side.Join());
+  side.host.received.clear();
+  const Press press{game::Player::Black, 83, game::Facing::Left};
+  const Lift lift{game::Player::Black, 83};
+  side.guest.link->Send(press);
+  side.guest.link->Send(lift);
+  side.guest.link->Flush();
+  const std::size_t each = 1 + NetLink::kExtraCopies;
+  ASSERT_TRUE(PumpUntil(
+      {&side.guest}, [&] { return side.host.received.size() >= 2 * each; },
+      [&] { side.host.Pump(); }));
+  for (const auto& [number, message] : {std::pair<std::uint32_t, Message>{1, press}, {2, lift}}) {
+    const auto bytes = EncodePacket({number, message});
+    int reliable = 0;
+    int copies = 0;
+    for (const RawHost::Received& received : side.host.received) {
+      if (received.bytes != bytes) continue;
+      if (received.channel == 0 && !received.unsequenced) ++reliable;
+      if (received.channel == 1 && received.unsequenced) ++copies;
+    }
+    EXPECT_EQ(reliable, 1) << "number " << number;
+    EXPECT_GT(copies, 0) << "number " << number;
+    EXPECT_EQ(copies, NetLink::kExtraCopies) << "number " << number;
+  }
+}
+
+TEST(NetLinkCopiesTest, WhateverWayAMessageComesFirstItIsHandedOnOnceInOrder) {
+  WelcomedGuest side;
+  ASSERT_TRUE(side.Join());
+  const auto title = [](std::uint32_t number) -> Packet {
+    return {number, SetTitle{std::to_string(number)}};
+  };
+  // Copies before their reliable way, out of turn and more than once; number 4 only as copies,
+  // as when its reliable datagram is lost and not yet sent again.
+  for (const std::uint32_t number : {3u, 2u, 2u, 1u, 3u, 4u}) side.host.SendCopy(title(number));
+  for (const std::uint32_t number : {1u, 2u, 3u, 5u}) side.host.SendReliably(title(number));
+  ASSERT_TRUE(PumpUntil(
+      {&side.guest}, [&] { return side.guest.Received().size() >= 5; }, [&] { side.host.Pump(); }));
+  std::vector<Message> expected;
+  for (std::uint32_t number = 1; number <= 5; ++number) expected.push_back(title(number).message);
+  EXPECT_EQ(side.guest.Received(), expected);
 }
 
 TEST_F(NetLinkTest, APlayerGoneSilentIsLostAndTheHostWaitsForTheNext) {

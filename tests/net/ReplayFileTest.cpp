@@ -56,7 +56,10 @@ TEST_F(ReplayFileTest, EachDamageIsOneLineAndNoEntries) {
     const char* problem;
   };
   std::vector<std::uint8_t> otherVersion = good;
-  otherVersion[8] = 2;
+  otherVersion[8] = kReplayVersion + 1;
+  const std::string otherVersionProblem = "a replay of version " +
+                                          std::to_string(kReplayVersion + 1) +
+                                          ", this copy plays " + std::to_string(kReplayVersion);
   std::vector<std::uint8_t> cut(good.begin(), good.end() - 3);
   std::vector<std::uint8_t> badType = good;
   badType[10 + 6] = 0xee;  // the first record's message type
@@ -68,7 +71,7 @@ TEST_F(ReplayFileTest, EachDamageIsOneLineAndNoEntries) {
   const std::vector<Case> cases{
       {"empty", {}, "not a replay of this game"},
       {"another file", foreign, "not a replay of this game"},
-      {"another version", otherVersion, "a replay of version 2, this copy plays 1"},
+      {"another version", otherVersion, otherVersionProblem.c_str()},
       {"cut short", cut, "the replay is cut short"},
       {"a message of no type", badType, "the replay is damaged at byte 10"},
       {"times going back", backInTime, "the replay's times go back at byte 38"},

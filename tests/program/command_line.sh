@@ -125,7 +125,7 @@ case $case_name in
     # A replay that is not one, is cut short or is of another version: one line, status 2,
     # before any window (no display is needed to say so).
     printf 'not a replay' >other.rep
-    printf 'ZKREPLAY\x01\x00\x00\x00\x00\x00\x05' >cut.rep
+    printf 'ZKREPLAY\x02\x00\x00\x00\x00\x00\x05' >cut.rep
     printf 'ZKREPLAY\x09\x00' >version.rep
     for file in other.rep cut.rep version.rep missing.rep; do
       run -u DISPLAY -u WAYLAND_DISPLAY -- --replay "$file"

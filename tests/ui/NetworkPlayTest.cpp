@@ -1,6 +1,7 @@
 // Two windows of the game in one process, linked over real ENet on loopback: the host's game
-// shown on the joined window, the joined window's keys and F2 moving Black and pausing both,
-// the result counted on each side, a peer that leaves, the waiting box and the menu's items.
+// shown on the joined window, the joined window's keys, pads and F2 moving Black and pausing
+// both, the host's pads moving White, the result counted on each side, a peer that leaves, the
+// waiting box and the menu's items.
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -10,12 +11,14 @@
 #include <memory>
 
 #include "platform/music/MciCommand.h"
+#include "tests/support/VirtualPad.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tests/ui/WindowFixture.h"
 #include "ui/GameStream.h"
 #include "ui/NetworkMenu.h"
 #include "ui/OpponentMenu.h"
 #include "ui/NetworkPlay.h"
+#include "ui/PlayerInput.h"
 
 namespace zelkomi::ui::testing {
 namespace {
@@ -66,6 +69,15 @@ class NetworkPlayTest : public WindowFixture {
       QKeyEvent event(type, key, Qt::NoModifier, 0, 0, 0);
       QApplication::sendEvent(window_.get(), &event);
     }
+  }
+  // A pad's button pressed and let go, heard by the window it belongs to. Both windows share
+  // SDL's one queue: each pad is the window's whose update first hears of it.
+  static void Tap(MainWindow& window, testsupport::VirtualPad& pad,
+                  SDL_GameControllerButton button) {
+    pad.Press(button);
+    window.Input().Pads().Update();
+    pad.Release(button);
+    window.Input().Pads().Update();
   }
   game::Cell HostCell(game::Player player) {
     return window_->Control().State().players[player].cell;
@@ -123,6 +135,49 @@ TEST_F(NetworkPlayTest, TheJoinedWindowPlaysBlackInTheHostsGame) {
   EXPECT_EQ(guestSettings_.blackWins, 0);
   EXPECT_EQ(guestSettings_.timeLimit, 120);
   EXPECT_EQ(settings_.blackWins, 0);
+}
+
+TEST_F(NetworkPlayTest, EachWindowsPadsMoveItsOwnPlayer) {
+  Join();
+  guestWindow_->StartAction().trigger();
+  ASSERT_TRUE(ProcessEventsUntil([&] { return window_->Control().Playing(); }));
+
+  // Both pads of the joined window move Black, on the host.
+  ASSERT_TRUE(ShowActive(*guestWindow_));
+  guestWindow_->Input().Pads();  // SDL's game controllers up, before any virtual pad
+  testsupport::VirtualPad guestFirst;
+  testsupport::VirtualPad guestSecond;
+  guestWindow_->Input().Pads().Update();
+  ASSERT_TRUE(guestFirst.FoundByTheGame() && guestSecond.FoundByTheGame());
+  Tap(*guestWindow_, guestFirst, SDL_CONTROLLER_BUTTON_DPAD_UP);
+  ASSERT_TRUE(ProcessEventsUntil([&] {
+    return HostCell(game::Player::Black) == game::Cell{12, 7};
+  }));
+  Tap(*guestWindow_, guestSecond, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+  ASSERT_TRUE(ProcessEventsUntil([&] {
+    return HostCell(game::Player::Black) == game::Cell{11, 7};
+  }));
+  // Its Start is F2 there too: it pauses the host's game.
+  Tap(*guestWindow_, guestFirst, SDL_CONTROLLER_BUTTON_START);
+  ASSERT_TRUE(ProcessEventsUntil(
+      [&] { return window_->Control().Control() == game::ControlState::Paused; }));
+  window_->StartAction().trigger();
+  ASSERT_TRUE(window_->Control().Playing());
+  EXPECT_EQ(HostCell(game::Player::White), (game::Cell{0, 0}));
+
+  // Both pads of the host move White; Black stays where the joined window left him.
+  ASSERT_TRUE(ShowActive(*window_));
+  window_->Input().Pads();
+  testsupport::VirtualPad hostFirst;
+  testsupport::VirtualPad hostSecond;
+  window_->Input().Pads().Update();
+  ASSERT_TRUE(hostFirst.FoundByTheGame() && hostSecond.FoundByTheGame());
+  Tap(*window_, hostSecond, SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  EXPECT_EQ(HostCell(game::Player::White), (game::Cell{0, 1}));
+  Tap(*window_, hostFirst, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+  EXPECT_EQ(HostCell(game::Player::White), (game::Cell{1, 1}));
+  EXPECT_EQ(HostCell(game::Player::Black), (game::Cell{11, 7}));
+  ASSERT_TRUE(ProcessEventsUntil([&] { return FieldsAgree(); }));
 }
 
 TEST_F(NetworkPlayTest, APeerThatLeavesEndsTheHostsGameWithoutAResult) {
