@@ -32,21 +32,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-cpu_ticks() {
-  sed 's/^.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'
-}
-
-cpu_percent() {
-  local pid=$1 span=$2
-  local start_ticks end_ticks start_ns end_ns
-  start_ticks=$(cpu_ticks "$pid")
-  start_ns=$(date +%s%N)
-  sleep "$span"
-  end_ticks=$(cpu_ticks "$pid")
-  end_ns=$(date +%s%N)
-  awk -v t=$((end_ticks - start_ticks)) -v hz="$(getconf CLK_TCK)" \
-      -v ns=$((end_ns - start_ns)) 'BEGIN { printf "%.2f", 100 * t / hz / (ns / 1e9) }'
-}
+source "$(dirname "$0")/cpu.sh"
 
 # Both players step to and fro, White with the cursor keys, Black with the keypad, four steps
 # a second each, until killed.
