@@ -21,4 +21,16 @@ void CheckForLeaksBeforeQuickExit() {
 #endif
 }
 
+LeakReportsOff::LeakReportsOff() {
+#if defined(ZELKOMI_HAS_LEAK_CHECK)
+  __lsan_disable();
+#endif
+}
+
+LeakReportsOff::~LeakReportsOff() {
+#if defined(ZELKOMI_HAS_LEAK_CHECK)
+  __lsan_enable();
+#endif
+}
+
 }  // namespace zelkomi::diagnostics

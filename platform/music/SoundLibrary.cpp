@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "diagnostics/LeakCheck.h"
 #include "diagnostics/Problem.h"
 #include "platform/files/ModuleFile.h"
 
@@ -57,7 +58,10 @@ StartedSound Start(const std::vector<sound::Preset>& presets) {
   StartedSound sound;
   const sound::ModuleApi* module = LoadModule();
   if (module == nullptr) return sound;
-  sound.result = module->start();
+  {
+    const diagnostics::LeakReportsOff sdlKeepsItsOwn;
+    sound.result = module->start();
+  }
   if (sound.result == sound::StartResult::Ready && !presets.empty() &&
       !module->prepareSynthesiser(presets.data(), presets.size())) {
     sound.result = sound::StartResult::NoSoundFont;

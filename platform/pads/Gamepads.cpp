@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+#include "diagnostics/LeakCheck.h"
 #include "diagnostics/Problem.h"
 #include "platform/files/ModuleFile.h"
 #include "platform/pads/PadsModuleApi.h"
@@ -166,7 +167,12 @@ Gamepads::Impl::Impl(PadListener& listener, const std::string& deviceFolder) : l
     diagnostics::ReportProblem("no gamepads (" + module.problem + ")");
     return;
   }
-  if (const char* problem = module.api->start()) {
+  const char* problem = nullptr;
+  {
+    const diagnostics::LeakReportsOff sdlKeepsItsOwn;
+    problem = module.api->start();
+  }
+  if (problem != nullptr) {
     diagnostics::ReportProblem(std::string("no gamepads (") + problem + ")");
     return;
   }
