@@ -21,16 +21,4 @@ void CheckForLeaksBeforeQuickExit() {
 #endif
 }
 
-LeakReportsOff::LeakReportsOff() {
-#if defined(ZELKOMI_HAS_LEAK_CHECK)
-  __lsan_disable();
-#endif
-}
-
-LeakReportsOff::~LeakReportsOff() {
-#if defined(ZELKOMI_HAS_LEAK_CHECK)
-  __lsan_enable();
-#endif
-}
-
 }  // namespace zelkomi::diagnostics

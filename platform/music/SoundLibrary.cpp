@@ -9,7 +9,6 @@
 #include <thread>
 #include <vector>
 
-#include "diagnostics/LeakCheck.h"
 #include "diagnostics/Problem.h"
 #include "platform/files/ModuleFile.h"
 
@@ -58,10 +57,7 @@ StartedSound Start(const std::vector<sound::Preset>& presets) {
   StartedSound sound;
   const sound::ModuleApi* module = LoadModule();
   if (module == nullptr) return sound;
-  {
-    const diagnostics::LeakReportsOff sdlKeepsItsOwn;
-    sound.result = module->start();
-  }
+  sound.result = module->start();
   if (sound.result == sound::StartResult::Ready && !presets.empty() &&
       !module->prepareSynthesiser(presets.data(), presets.size())) {
     sound.result = sound::StartResult::NoSoundFont;

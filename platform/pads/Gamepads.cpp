@@ -15,7 +15,6 @@
 #include <optional>
 #include <vector>
 
-#include "diagnostics/LeakCheck.h"
 #include "diagnostics/Problem.h"
 #include "platform/files/ModuleFile.h"
 #include "platform/pads/PadsModuleApi.h"
@@ -167,12 +166,7 @@ Gamepads::Impl::Impl(PadListener& listener, const std::string& deviceFolder) : l
     diagnostics::ReportProblem("no gamepads (" + module.problem + ")");
     return;
   }
-  const char* problem = nullptr;
-  {
-    const diagnostics::LeakReportsOff sdlKeepsItsOwn;
-    problem = module.api->start();
-  }
-  if (problem != nullptr) {
+  if (const char* problem = module.api->start()) {
     diagnostics::ReportProblem(std::string("no gamepads (") + problem + ")");
     return;
   }

@@ -52,29 +52,5 @@ TEST(LeakCheckTest, AQuickExitWithNothingLostEndsWell) {
       ::testing::ExitedWithCode(EXIT_SUCCESS), "");
 }
 
-// A system library's start loses blocks of its own while the reports are off; once they are on
-// again, a block lost by the game is reported as ever.
-TEST(LeakCheckTest, OnlyWhatIsLostWhileTheReportsAreOffGoesUnreported) {
-  if (!kSanitizerBuild) GTEST_SKIP() << "not a sanitizer build: there is no leak check to make";
-  EXPECT_EXIT(
-      {
-        {
-          const LeakReportsOff libraryStart;
-          LoseABlock();
-        }
-        CheckForLeaksBeforeQuickExit();
-        std::_Exit(EXIT_SUCCESS);
-      },
-      ::testing::ExitedWithCode(EXIT_SUCCESS), "");
-  EXPECT_EXIT(
-      {
-        { const LeakReportsOff libraryStart; }
-        LoseABlock();
-        CheckForLeaksBeforeQuickExit();
-        std::_Exit(EXIT_SUCCESS);
-      },
-      EndedWithFailure, "LeakSanitizer: detected memory leaks");
-}
-
 }  // namespace
 }  // namespace zelkomi::diagnostics
