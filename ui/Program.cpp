@@ -150,10 +150,15 @@ int RunGame(int& argc, char** argv) {
   }
   CentreOnScreen(window);
   // The sound and the pads once the field is on screen: SDL and its libraries are not needed
-  // for the first picture.
+  // for the first picture. SDL's subsystems must not come up on two threads at once (each
+  // start makes SDL's own locks where none is yet, and two at a time lose one), so the pads
+  // come up once the sound's start on its thread is through.
   AfterFirstPaint(window.Field(), [&window] {
     platform::BeginDeferredSound();
-    window.Input().StartPads();
+    platform::WhenSoundStarts([&window](const platform::StartedSound&) {
+      QMetaObject::invokeMethod(&window, [&window] { window.Input().StartPads(); },
+                                Qt::QueuedConnection);
+    });
   });
   window.show();
   return QApplication::exec();
