@@ -95,7 +95,9 @@ TEST_F(MusicWatchTest, EnablingARunningWatchKeepsItsTime) {
 TEST_F(MusicWatchTest, StartsTheTuneAgainAtItsEnd) {
   window_->Control().OnStartCommand();
   ASSERT_EQ(Plays(), 1);
-  ASSERT_TRUE(ProcessEventsUntil([&] { return Plays() == 2; }));
+  // The device plays the tune in real time and tells of its end a few seconds of silence
+  // after its last note; on a loaded machine under the sanitizers that took over 5 s.
+  ASSERT_TRUE(ProcessEventsUntil([&] { return Plays() == 2; }, std::chrono::seconds(30)));
   EXPECT_GE(Looks(), 1);
   ExpectSetForTheRestOfTheTune();
   window_->Control().OnStartCommand();  // pause: the watch stops
