@@ -61,7 +61,10 @@ std::optional<std::chrono::milliseconds> MusicCommands::TimeLeft(std::string_vie
 std::optional<std::chrono::milliseconds> MusicCommands::NextWatch(std::string_view alias,
                                                                   WatchMoment moment) const {
   const auto left = TimeLeft(alias);
-  if (!left || (left->count() == 0 && moment == WatchMoment::Fired)) return std::nullopt;
+  if (!left) return std::nullopt;
+  // Played out after the game's look found it still playing: the next look, a moment later,
+  // finds it stopped and starts it again.
+  if (left->count() == 0 && moment == WatchMoment::Fired) return kLookAgainAfterPlayedOut;
   return std::min(*left, std::chrono::milliseconds(std::numeric_limits<int>::max()));
 }
 

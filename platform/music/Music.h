@@ -45,9 +45,10 @@ class MusicCommands {
   // When the music watch is to fire next, from what the device says the piece has left: at its
   // end, so the game can start it again; nothing when the watch is to rest (no piece plays
   // since a start). A piece that has played out fires the watch at once when it was just
-  // started or the watch just set, and leaves it resting after the watch has fired. At most
-  // what a timer can wait.
+  // started or the watch just set; after the watch has fired it looks again a moment later,
+  // for the piece ran out between the game's look and this one. At most what a timer can wait.
   enum class WatchMoment { Set, Fired };
+  static constexpr std::chrono::milliseconds kLookAgainAfterPlayedOut{20};
   std::optional<std::chrono::milliseconds> NextWatch(std::string_view alias,
                                                      WatchMoment moment) const;
 

@@ -162,17 +162,24 @@ TEST_F(MusicWatchLogicTest, LooksOnceAtTheEndAndStartsTheTuneAgain) {
 // The device's count moves a buffer at a time: a look that finds the tune still playing sets
 // the watch for what it has left, and a tune that played out without a restart (a result box
 // open, say) leaves the watch resting instead of looking again and again.
-TEST_F(MusicWatchLogicTest, ALookTooEarlyWaitsForTheRestAndAnEndWithoutRestartRests) {
+// The tune may run out between the game's look at its status and the watch's look at its time
+// left: the watch looks again a moment later, and the game starts the tune again then. (A watch
+// that rested there left a game without its tune for good.)
+TEST_F(MusicWatchLogicTest, ALookTooEarlyWaitsForTheRestAndAnEndBetweenTwoLooksIsSeenNext) {
   window->Control().OnStartCommand();
   timeLeft = milliseconds(25);  // still playing
   ASSERT_TRUE(WatchFires());
   EXPECT_EQ(Plays(), 1);
   ASSERT_TRUE(Watch().isActive());
   EXPECT_EQ(Watch().interval(), 25);
-  timeLeft = milliseconds(0);  // played out, but the status is not yet "stopped"
+  timeLeft = milliseconds(0);  // played out, but the status looked at first said "playing"
   ASSERT_TRUE(WatchFires());
   EXPECT_EQ(Plays(), 1);
-  EXPECT_FALSE(Watch().isActive());
+  ASSERT_TRUE(Watch().isActive());
+  EXPECT_EQ(milliseconds(Watch().interval()), platform::MusicCommands::kLookAgainAfterPlayedOut);
+  status = "stopped";
+  ASSERT_TRUE(WatchFires());
+  EXPECT_EQ(Plays(), 2);
 }
 
 TEST_F(MusicWatchLogicTest, NothingPlayingLeavesTheWatchResting) {
