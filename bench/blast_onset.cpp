@@ -35,12 +35,12 @@ constexpr int kRate = 44100;
 class Recorder {
  public:
   Recorder() {
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, kRate, 2};
+    const pa_sample_spec format{PA_SAMPLE_S16LE, kRate, 2};
     pa_buffer_attr attributes{};
     attributes.maxlength = static_cast<std::uint32_t>(-1);
     attributes.fragsize = 64 * 4;  // about 1.5 ms a read
     int error = 0;
-    stream_ = pa_simple_new(nullptr, "blast_onset", PA_STREAM_RECORD, nullptr, "monitor", &spec,
+    stream_ = pa_simple_new(nullptr, "blast_onset", PA_STREAM_RECORD, nullptr, "monitor", &format,
                             nullptr, &attributes, &error);
     if (stream_ == nullptr) {
       std::fprintf(stderr, "blast_onset: no recording: %s\n", pa_strerror(error));

@@ -43,15 +43,15 @@ Blasts& TheBlasts() {
 
 // The wave file in the output's one format, as SDL_mixer's loader converted it.
 std::unique_ptr<const Samples> Decode(const std::uint8_t* bytes, std::size_t size) {
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec format{};
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes, static_cast<int>(size)), 1, &spec, &data, &length) ==
-      nullptr) {
+  if (SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes, static_cast<int>(size)), 1, &format, &data,
+                     &length) == nullptr) {
     return nullptr;
   }
   SDL_AudioCVT conversion{};
-  if (SDL_BuildAudioCVT(&conversion, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, 2,
+  if (SDL_BuildAudioCVT(&conversion, format.format, format.channels, format.freq, AUDIO_S16SYS, 2,
                         kFrameRate) < 0) {
     SDL_FreeWAV(data);
     return nullptr;
