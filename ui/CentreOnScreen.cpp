@@ -32,22 +32,10 @@ QMargins KnownFrameOf(const QWidget& window) {
           outer.bottom() - inner.bottom()};
 }
 
-// The frame of a window not yet shown comes from the window manager, where it can tell.
-QMargins FrameOf(QWidget& window) {
-  if (window.isVisible() || !platform::FramesAreAskedOfTheWindowManager()) {
-    return KnownFrameOf(window);
-  }
-  window.winId();  // the window manager is asked about a native window
-  return platform::AskFrameExtents(*window.windowHandle()).value_or(KnownFrameOf(window));
-}
-
-}  // namespace
-
-void CentreOnScreen(QWidget& window) {
+void Centre(QWidget& window, const QMargins& frame) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
   const QRect area = screen->geometry();
-  const QMargins frame = FrameOf(window);
   const QSize outer = window.size().grownBy(frame);
   const int left = CentredCoordinate(platform::PixelsToTwips(area.width()),
                                      platform::PixelsToTwips(outer.width()));
@@ -57,6 +45,23 @@ void CentreOnScreen(QWidget& window) {
   // Placed by its inside, the window is shown right there at once and never moves after.
   const QPoint frameCorner(area.left() + ToPixels(left), area.top() + ToPixels(top));
   window.setGeometry(QRect(frameCorner + QPoint(frame.left(), frame.top()), window.size()));
+}
+
+}  // namespace
+
+void CentreOnScreen(QWidget& window) {
+  // The frame of a window not yet shown comes from the window manager, where it can tell.
+  if (window.isVisible() || !platform::FramesAreAskedOfTheWindowManager()) {
+    Centre(window, KnownFrameOf(window));
+    return;
+  }
+  window.winId();  // the window manager is asked about a native window
+  platform::FrameExtentsQuestion frame(*window.windowHandle());
+  CentreOnScreen(window, frame);
+}
+
+void CentreOnScreen(QWidget& window, platform::FrameExtentsQuestion& frame) {
+  Centre(window, frame.Answer().value_or(KnownFrameOf(window)));
 }
 
 }  // namespace zelkomi::ui

@@ -22,8 +22,10 @@
 #include "game/OpponentTexts.h"
 #include "game/Texts.h"
 #include "platform/music/BlastSound.h"
+#include "platform/desktop/WindowManager.h"
 #include "platform/music/Music.h"
 #include "platform/units/Twips.h"
+#include "ui/CentreOnScreen.h"
 #include "ui/ExclamationBox.h"
 #include "ui/FieldGeometry.h"
 #include "ui/FieldWidget.h"
@@ -94,6 +96,12 @@ MainWindow::MainWindow(settings::SettingsRecord& settings, std::string mediaFold
   // The field below the menu bar is exactly 416 x 288 px, whatever the menu bar needs.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   adjustSize();
+  // Asked once the window's size is fixed (a frame around a window that cannot be resized has
+  // no grip), the window manager answers while the rest of the window is built.
+  if (platform::FramesAreAskedOfTheWindowManager()) {
+    winId();
+    frame_ = std::make_unique<platform::FrameExtentsQuestion>(*windowHandle());
+  }
   setWindowIcon(QIcon(QPixmap(QString::fromLatin1(assets::kChargePicture))));
 
   // The players get their pictures from the game as it puts them on their start cells.
@@ -131,6 +139,15 @@ MainWindow::MainWindow(settings::SettingsRecord& settings, std::string mediaFold
 
   qApp->installEventFilter(this);
   UseKanaAccessKeys(*this);
+}
+
+void MainWindow::PlaceInTheMiddle() {
+  if (frame_ != nullptr) {
+    CentreOnScreen(*this, *frame_);
+    frame_.reset();  // its answer was for the first showing
+  } else {
+    CentreOnScreen(*this);
+  }
 }
 
 MainWindow::~MainWindow() {

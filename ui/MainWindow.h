@@ -19,6 +19,10 @@ class QAction;
 class QMessageBox;
 class QTimer;
 
+namespace zelkomi::platform {
+class FrameExtentsQuestion;
+}
+
 namespace zelkomi::ui {
 
 class FieldWidget;
@@ -73,6 +77,10 @@ class MainWindow : public QMainWindow, public game::GameView {
   // replay); nullptr: none.
   void SetKeyRoute(KeyRoute* route) { keyRoute_ = route; }
 
+  // Before the window is first shown: its frame, as the window manager is to make it, goes to
+  // the middle of the screen.
+  void PlaceInTheMiddle();
+
   FieldWidget& Field() const { return *field_; }
   QAction& StartAction() const { return *startAction_; }
   QAction& SettingsAction() const { return *settingsAction_; }
@@ -120,6 +128,8 @@ class MainWindow : public QMainWindow, public game::GameView {
   std::unique_ptr<game::Playfield> playfield_;
   std::unique_ptr<game::GameControl> control_;
   std::unique_ptr<PlayerInput> input_;
+  // Asked of the window manager as the window is built, read as it is placed.
+  std::unique_ptr<platform::FrameExtentsQuestion> frame_;
   OpponentMenu* opponentMenu_ = nullptr;
   std::unique_ptr<game::ComputerSeat> computer_;
   QTimer* think_ = nullptr;

@@ -21,7 +21,6 @@
 #include "settings/SettingsPlace.h"
 #include "settings/SettingsRecord.h"
 #include "settings/UserFolder.h"
-#include "ui/CentreOnScreen.h"
 #include "ui/CommandLine.h"
 #include "ui/CompositorLoss.h"
 #include "ui/FieldWidget.h"
@@ -148,7 +147,7 @@ int RunGame(int& argc, char** argv) {
     diagnostics::ReportProblem(problem);
     return 1;
   }
-  CentreOnScreen(window);
+  window.PlaceInTheMiddle();
   // The sound and the pads once the field is on screen: SDL and its libraries are not needed
   // for the first picture. SDL's subsystems must not come up on two threads at once (each
   // start makes SDL's own locks where none is yet, and two at a time lose one), so the pads

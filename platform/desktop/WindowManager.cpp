@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QWindow>
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -80,96 +81,146 @@ Reply<xcb_get_property_reply_t> Property(xcb_connection_t* connection, xcb_windo
 }
 
 // The one window a property names, or none.
-xcb_window_t WindowIn(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property) {
-  const auto reply = Property(connection, window, property, XCB_ATOM_WINDOW, 1);
-  if (reply == nullptr || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 4) {
+xcb_window_t WindowIn(const xcb_get_property_reply_t* reply) {
+  if (reply == nullptr || reply->format != 32 || xcb_get_property_value_length(reply) != 4) {
     return XCB_WINDOW_NONE;
   }
-  return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+  return *static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
 }
 
-xcb_window_t RootOf(xcb_connection_t* connection, xcb_window_t window) {
-  const Reply<xcb_get_geometry_reply_t> geometry(
-      xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
-  return geometry != nullptr ? geometry->root : xcb_window_t{XCB_WINDOW_NONE};
+xcb_window_t WindowIn(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property) {
+  return WindowIn(Property(connection, window, property, XCB_ATOM_WINDOW, 1).get());
 }
 
-// A window manager runs (its check window names itself, as long as it lives) and says that it
-// estimates frames for windows not yet shown.
-bool ManagerEstimatesFrames(xcb_connection_t* connection, xcb_window_t root) {
-  const xcb_atom_t check = Atom(connection, "_NET_SUPPORTING_WM_CHECK");
-  const xcb_window_t manager = WindowIn(connection, root, check);
-  if (manager == XCB_WINDOW_NONE || WindowIn(connection, manager, check) != manager) return false;
-  const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-  constexpr std::uint32_t kLongestList = 1024;
-  const auto supported =
-      Property(connection, root, Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM, kLongestList);
-  if (supported == nullptr || supported->format != 32) return false;
-  const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(supported.get()));
-  const int count = xcb_get_property_value_length(supported.get()) / 4;
-  for (int i = 0; i < count; ++i) {
-    if (atoms[i] == request) return true;
+std::optional<QMargins> FrameExtentsOf(const xcb_get_property_reply_t* reply) {
+  if (reply == nullptr || reply->format != 32 || xcb_get_property_value_length(reply) != 16) {
+    return std::nullopt;
   }
-  return false;
+  const auto* edge = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+  // Stored as left, right, top, bottom.
+  return QMargins(static_cast<int>(edge[0]), static_cast<int>(edge[2]), static_cast<int>(edge[1]),
+                  static_cast<int>(edge[3]));
 }
 
 std::optional<QMargins> FrameExtentsOf(xcb_connection_t* connection, xcb_window_t window,
                                        xcb_atom_t extents) {
-  const auto reply = Property(connection, window, extents, XCB_ATOM_CARDINAL, 4);
-  if (reply == nullptr || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 16) {
-    return std::nullopt;
-  }
-  const auto* edge = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-  // Stored as left, right, top, bottom.
-  return QMargins(static_cast<int>(edge[0]), static_cast<int>(edge[2]), static_cast<int>(edge[1]),
-                  static_cast<int>(edge[3]));
+  return FrameExtentsOf(Property(connection, window, extents, XCB_ATOM_CARDINAL, 4).get());
+}
+
+bool Lists(const xcb_get_property_reply_t* atomList, xcb_atom_t atom) {
+  if (atomList == nullptr || atomList->format != 32) return false;
+  const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(atomList));
+  const int count = xcb_get_property_value_length(atomList) / 4;
+  return std::find(atoms, atoms + count, atom) != atoms + count;
 }
 
 }  // namespace
 
 bool FramesAreAskedOfTheWindowManager() { return X11Connection() != nullptr; }
 
-std::optional<QMargins> AskFrameExtents(const QWindow& window) {
-  xcb_connection_t* connection = X11Connection();
-  if (connection == nullptr || window.handle() == nullptr) return std::nullopt;
-  const auto native = static_cast<xcb_window_t>(window.winId());
-  const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
-  if (const auto known = FrameExtentsOf(connection, native, extents)) return known;
-  const xcb_window_t root = RootOf(connection, native);
-  if (root == XCB_WINDOW_NONE || !ManagerEstimatesFrames(connection, root)) return std::nullopt;
+// The answer is a property on the window: its change is waited for on a connection of our own,
+// which hears of the window's property changes from before the request on. Every look before
+// the request goes out in a batch, each batch one round trip.
+struct FrameExtentsQuestion::Asked {
+  OwnConnection own;
+  xcb_window_t window = XCB_WINDOW_NONE;
+  xcb_atom_t extents = XCB_ATOM_NONE;
+  std::chrono::steady_clock::time_point deadline;
+};
 
-  // The answer is a property on the window: its change is waited for on a connection of our
-  // own, which hears of the window's property changes from before the request on.
-  const OwnConnection own = ConnectToTheSameDisplay();
-  if (own == nullptr) return std::nullopt;
+FrameExtentsQuestion::FrameExtentsQuestion(const QWindow& window) {
+  xcb_connection_t* toolkit = X11Connection();
+  if (toolkit == nullptr || window.handle() == nullptr) return;
+  // The frame depends on what the toolkit has told the window manager of the window (its size
+  // hints, say): the X server has taken all of that before the question goes on the other
+  // connection.
+  std::free(xcb_get_input_focus_reply(toolkit, xcb_get_input_focus(toolkit), nullptr));
+  auto asked = std::make_unique<Asked>();
+  asked->own = ConnectToTheSameDisplay();
+  xcb_connection_t* own = asked->own.get();
+  if (own == nullptr) return;
+  asked->window = static_cast<xcb_window_t>(window.winId());
   const std::uint32_t propertyChanges = XCB_EVENT_MASK_PROPERTY_CHANGE;
-  xcb_change_window_attributes(own.get(), native, XCB_CW_EVENT_MASK, &propertyChanges);
+  xcb_change_window_attributes(own, asked->window, XCB_CW_EVENT_MASK, &propertyChanges);
 
-  xcb_client_message_event_t request{};
-  request.response_type = XCB_CLIENT_MESSAGE;
-  request.format = 32;
-  request.window = native;
-  request.type = Atom(own.get(), "_NET_REQUEST_FRAME_EXTENTS");
-  xcb_send_event(own.get(), 0, root,
+  constexpr std::array<std::string_view, 4> kNames{
+      "_NET_FRAME_EXTENTS", "_NET_SUPPORTING_WM_CHECK", "_NET_REQUEST_FRAME_EXTENTS",
+      "_NET_SUPPORTED"};
+  std::array<xcb_intern_atom_cookie_t, kNames.size()> atomCookies{};
+  for (std::size_t i = 0; i < kNames.size(); ++i) {
+    atomCookies[i] = xcb_intern_atom(own, 0, static_cast<std::uint16_t>(kNames[i].size()),
+                                     kNames[i].data());
+  }
+  const xcb_get_geometry_cookie_t geometryCookie = xcb_get_geometry(own, asked->window);
+  std::array<xcb_atom_t, kNames.size()> atoms{};
+  for (std::size_t i = 0; i < kNames.size(); ++i) {
+    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(own, atomCookies[i], nullptr));
+    atoms[i] = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+  }
+  const auto [extents, check, request, supportedName] = atoms;
+  const Reply<xcb_get_geometry_reply_t> geometry(
+      xcb_get_geometry_reply(own, geometryCookie, nullptr));
+  if (geometry == nullptr) return;
+  const xcb_window_t root = geometry->root;
+  asked->extents = extents;
+
+  // Known already, or a window manager that runs (its check window names itself, as long as it
+  // lives) and says that it estimates frames for windows not yet shown.
+  constexpr std::uint32_t kLongestList = 1024;
+  const auto knownCookie = xcb_get_property(own, 0, asked->window, extents, XCB_ATOM_CARDINAL, 0, 4);
+  const auto managerCookie = xcb_get_property(own, 0, root, check, XCB_ATOM_WINDOW, 0, 1);
+  const auto supportedCookie =
+      xcb_get_property(own, 0, root, supportedName, XCB_ATOM_ATOM, 0, kLongestList);
+  const Reply<xcb_get_property_reply_t> known(xcb_get_property_reply(own, knownCookie, nullptr));
+  const Reply<xcb_get_property_reply_t> manager(
+      xcb_get_property_reply(own, managerCookie, nullptr));
+  const Reply<xcb_get_property_reply_t> supported(
+      xcb_get_property_reply(own, supportedCookie, nullptr));
+  if (FrameExtentsOf(known.get())) {
+    asked_ = std::move(asked);  // answered at once by the property itself
+    return;
+  }
+  const xcb_window_t checkWindow = WindowIn(manager.get());
+  if (checkWindow == XCB_WINDOW_NONE || !Lists(supported.get(), request) ||
+      WindowIn(own, checkWindow, check) != checkWindow) {
+    return;
+  }
+
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = asked->window;
+  message.type = request;
+  xcb_send_event(own, 0, root,
                  XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                 reinterpret_cast<const char*>(&request));
-  xcb_flush(own.get());
+                 reinterpret_cast<const char*>(&message));
+  xcb_flush(own);
+  asked->deadline = std::chrono::steady_clock::now() + kFrameAnswerDeadline;
+  asked_ = std::move(asked);
+}
 
-  using Clock = std::chrono::steady_clock;
-  const auto deadline = Clock::now() + kFrameAnswerDeadline;
+FrameExtentsQuestion::~FrameExtentsQuestion() = default;
+
+std::optional<QMargins> FrameExtentsQuestion::Answer() {
+  if (asked_ == nullptr) return std::nullopt;
+  xcb_connection_t* own = asked_->own.get();
+  const xcb_window_t window = asked_->window;
+  const xcb_atom_t extents = asked_->extents;
+  if (const auto known = FrameExtentsOf(own, window, extents)) return known;
   for (;;) {
-    while (const Reply<xcb_generic_event_t> event{xcb_poll_for_event(own.get())}) {
+    while (const Reply<xcb_generic_event_t> event{xcb_poll_for_event(own)}) {
       if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) continue;
       const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event.get());
-      if (change->window == native && change->atom == extents) {
-        return FrameExtentsOf(own.get(), native, extents);
+      if (change->window == window && change->atom == extents) {
+        return FrameExtentsOf(own, window, extents);
       }
     }
-    if (xcb_connection_has_error(own.get()) != 0) return std::nullopt;
-    const auto left =
-        std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (xcb_connection_has_error(own) != 0) return std::nullopt;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+                          asked_->deadline - std::chrono::steady_clock::now())
+                          .count();
     if (left <= 0) return std::nullopt;
-    pollfd readable{xcb_get_file_descriptor(own.get()), POLLIN, 0};
+    pollfd readable{xcb_get_file_descriptor(own), POLLIN, 0};
     if (poll(&readable, 1, static_cast<int>(left)) < 0 && errno != EINTR) return std::nullopt;
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMargins>
+#include <memory>
 #include <optional>
 
 class QWindow;
@@ -11,12 +12,27 @@ namespace zelkomi::platform {
 // shown; elsewhere only the toolkit knows it, once the window is on screen.
 bool FramesAreAskedOfTheWindowManager();
 
-// The edges of the frame that the window manager will put around a top-level window (left,
-// top, right, bottom, in pixels), asked of it before the window is first shown, so that the
-// window can be placed by the outer size it is going to have. The window's native window must
-// exist. Empty where nobody can tell: no X11 display, no window manager, or one that does not
-// estimate frames, or gives no answer within a second.
-std::optional<QMargins> AskFrameExtents(const QWindow& window);
+// A question to the window manager: the edges of the frame it will put around a top-level
+// window (left, top, right, bottom, in pixels), asked before the window is first shown, so that
+// the window can be placed by the outer size it is going to have. Asked when made, so that the
+// window can be built further while the window manager answers. The window's native window
+// must exist.
+class FrameExtentsQuestion {
+ public:
+  explicit FrameExtentsQuestion(const QWindow& window);
+  ~FrameExtentsQuestion();
+  FrameExtentsQuestion(const FrameExtentsQuestion&) = delete;
+  FrameExtentsQuestion& operator=(const FrameExtentsQuestion&) = delete;
+
+  // The answer, waited for if it has not come yet. Empty where nobody can tell: no X11
+  // display, no window manager, or one that does not estimate frames, or gives no answer
+  // within a second of the asking.
+  std::optional<QMargins> Answer();
+
+ private:
+  struct Asked;
+  std::unique_ptr<Asked> asked_;
+};
 
 // Asks the window manager for a dialog's frame: a border and a title bar with the caption
 // alone (no system menu, no minimise, maximise or close button) around a window that can be

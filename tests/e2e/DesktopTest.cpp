@@ -27,7 +27,6 @@
 #include "tests/e2e/X11Frames.h"
 #include "tests/ui/UiTestSupport.h"
 #include "tests/ui/WindowFixture.h"
-#include "ui/CentreOnScreen.h"
 #include "ui/KeyDialog.h"
 #include "ui/PlayerInput.h"
 #include "ui/SettingsDialog.h"
@@ -84,8 +83,9 @@ class DesktopTest : public ui::testing::WindowFixture {
   }
 };
 
+// As the program places it: by the frame it asked the window manager about while it was built.
 TEST_F(DesktopTest, TheMainWindowsFrameLandsInTheMiddleOfTheScreen) {
-  ui::CentreOnScreen(*window_);
+  window_->PlaceInTheMiddle();
   const QRect placed = window_->geometry();
   window_->show();
   // The field and an 18 px menu bar, 416 x 306, in the frame: 418 x 327.
