@@ -3,7 +3,8 @@
 # turns under a private X server, and prints a table of the game's figures as ratios to the
 # floor's: start to the first painted field (by the X server's damage reports and the field's
 # green on screen, not the window's mapping) and processor time in the first second (from the
-# reaped process's resource usage), over STARTS starts of each a round, in turns; peak and
+# reaped process's resource usage), over STARTS starts of each a round, in turns, and in the
+# first three seconds, the modules' load in, over a third as many; peak and
 # proportional memory after a game and its result box; processor use and wake-ups while idle
 # after the start and between games on SDL's dummy audio driver, and after the start on a
 # PulseAudio server with a null sink; key press to the drawing of the cell the piece moved to
@@ -138,10 +139,20 @@ start_program() {
 first_second() {
   local name=$1 line first_paint cpu
   shift
-  line=$("$bin/x_watch" first-second "$@") || { echo "$name did not paint its field" >&2; exit 1; }
+  line=$("$bin/x_watch" first 1000 "$@") || { echo "$name did not paint its field" >&2; exit 1; }
   read -r first_paint cpu <<<"$line"
   record "${name}_first_paint_ms" "$first_paint"
   record "${name}_first_second_cpu_ms" "$cpu"
+}
+
+# first_seconds NAME COMMAND...: one start, ended after three seconds, when the modules the
+# program loads after its first picture are in; records its processor time.
+first_seconds() {
+  local name=$1 line first_paint cpu
+  shift
+  line=$("$bin/x_watch" first 3000 "$@") || { echo "$name did not paint its field" >&2; exit 1; }
+  read -r first_paint cpu <<<"$line"
+  record "${name}_first_seconds_cpu_ms" "$cpu"
 }
 
 # The start figures, which a busy moment of the machine sways most: many starts, in turns.
@@ -156,6 +167,11 @@ measure_starts() {
       first_second floor "$bin/floor_window"
       first_second game env SDL_AUDIODRIVER=dummy "$folder/zelkomi"
     fi
+  done
+  # Fewer of the longer starts: their figure is the modules' load, which the machine sways less.
+  for ((turn = 1; turn <= (starts + 2) / 3; ++turn)); do
+    first_seconds game env SDL_AUDIODRIVER=dummy "$folder/zelkomi"
+    first_seconds floor "$bin/floor_window"
   done
   rm -rf "$folder"
 }
@@ -185,7 +201,7 @@ measure() {
   start_program "$name" env SDL_AUDIODRIVER=dummy "$@"
   local window
   window=$(window_of "$pid" "$title")
-  sleep 1 # the start is over
+  sleep 2 # the start is over, the modules loaded a second after the first picture too
   record_idle "$name" dummy "$pid"
   xdotool windowactivate --sync "$window"
   press "$key_f2"
@@ -213,7 +229,7 @@ measure() {
 
   # Idle on a real sound server.
   start_program "${name}_pulse" env SDL_AUDIODRIVER=pulseaudio PULSE_SERVER="unix:$work/pulse/socket" "$@"
-  sleep 1
+  sleep 2
   record_idle "$name" pulse "$pid"
   stop_program "$pid"
 }
@@ -283,6 +299,8 @@ row "start to first painted field (ms)" "$(g first_paint_ms)" "$(f first_paint_m
   "$(ratio "$(g first_paint_ms)" "$(f first_paint_ms)")" "≤ 1.05"
 row "CPU in the first second (ms)" "$(g first_second_cpu_ms)" "$(f first_second_cpu_ms)" \
   "$(ratio "$(g first_second_cpu_ms)" "$(f first_second_cpu_ms)")" "≤ 1.5"
+row "CPU in the first three seconds, the modules' load in (ms)" "$(g first_seconds_cpu_ms)" \
+  "$(f first_seconds_cpu_ms)" "$(ratio "$(g first_seconds_cpu_ms)" "$(f first_seconds_cpu_ms)")" ""
 row "peak memory after a game and its result box (MiB)" "$(g peak_mib)" "$(f peak_mib)" \
   "$(ratio "$(g peak_mib)" "$(f peak_mib)") ($(difference "$(g peak_mib)" "$(f peak_mib)") MiB)" \
   "≤ floor + 10 MiB"

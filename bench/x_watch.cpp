@@ -5,10 +5,10 @@
 //     Starts COMMAND and prints "PID FIRST_PAINT_MS": the time from its start to the first
 //     drawing after which the middle of the screen shows the field's green (the field painted,
 //     not merely the window mapped). COMMAND runs on.
-//   x_watch first-second COMMAND...
-//     Starts COMMAND, ends it one second after its start and prints "FIRST_PAINT_MS CPU_MS":
-//     the first painted field as above, and the processor time all its threads used in that
-//     second, as the kernel's resource usage of the reaped process tells it (to the
+//   x_watch first MS COMMAND...
+//     Starts COMMAND, ends it MS milliseconds after its start and prints "FIRST_PAINT_MS
+//     CPU_MS": the first painted field as above, and the processor time all its threads used
+//     in that span, as the kernel's resource usage of the reaped process tells it (to the
 //     microsecond, threads that ended before included).
 //   x_watch keys WINDOW KEYCODE KEYCODE COUNT [LIMIT_MS]
 //     Presses the two keys in turn, COUNT times in all, each once the window has settled, and
@@ -164,11 +164,11 @@ int Start(char** command) {
   return 0;
 }
 
-int FirstSecond(char** command) {
+int First(double spanMs, char** command) {
   pid_t pid = 0;
   Clock::time_point start;
   const double firstPaint = StartAndWaitForTheField(command, pid, start);
-  const double wait = 1000 - MillisecondsSince(start);
+  const double wait = spanMs - MillisecondsSince(start);
   if (wait > 0) usleep(static_cast<useconds_t>(wait * 1000));
   kill(pid, SIGKILL);
   int status = 0;
@@ -260,7 +260,9 @@ int Keys(Window window, const KeyCode keys[2], int count, int limitMs) {
 int main(int argc, char** argv) {
   const std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "start" && argc > 2) return Start(argv + 2);
-  if (mode == "first-second" && argc > 2) return FirstSecond(argv + 2);
+  if (mode == "first" && argc > 3 && std::atoi(argv[2]) > 0) {
+    return First(std::atoi(argv[2]), argv + 3);
+  }
   if (mode == "keys" && (argc == 6 || argc == 7)) {
     const KeyCode keys[2] = {static_cast<KeyCode>(std::atoi(argv[3])),
                              static_cast<KeyCode>(std::atoi(argv[4]))};
@@ -270,7 +272,7 @@ int main(int argc, char** argv) {
   }
   std::fprintf(stderr,
                "usage: x_watch start COMMAND...\n"
-               "       x_watch first-second COMMAND...\n"
+               "       x_watch first MS COMMAND...\n"
                "       x_watch keys WINDOW KEYCODE KEYCODE COUNT [LIMIT_MS]\n");
   return 2;
 }

@@ -1,6 +1,8 @@
 #include "ui/Program.h"
 
 #include <QApplication>
+#include <QTimer>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +42,10 @@
 namespace zelkomi::ui {
 
 namespace {
+
+using namespace std::chrono_literals;
+
+constexpr auto kSoundAfterTheFirstPaint = 1s;
 
 // The one record of the run and what the run started from (the save writes back only what the
 // run itself changed, as another copy may have saved meanwhile). The exit handler has no way
@@ -108,7 +114,8 @@ int RunGame(int& argc, char** argv) {
   SaveWhenTheCompositorGoes(SaveSession);
   const std::string mediaFolder = platform::MediaFolder(appFolder);
   // The music's open only reads the tune; the audio libraries, the device and the synthesiser
-  // come once the window has shown itself, and a command that needs them waits for them.
+  // come a moment after the window has shown itself, and a command that needs them sooner
+  // waits for them.
   platform::DeferSound();
   // A close says goodbye to the other copy of a network game before the process ends.
   NetworkPlay* network = nullptr;
@@ -148,16 +155,19 @@ int RunGame(int& argc, char** argv) {
     return 1;
   }
   window.PlaceInTheMiddle();
-  // The sound and the pads once the field is on screen: SDL and its libraries are not needed
-  // for the first picture. SDL's subsystems must not come up on two threads at once (each
-  // start makes SDL's own locks where none is yet, and two at a time lose one), so the pads
-  // come up once the sound's start on its thread is through.
+  // The sound and the pads a second after the field is on screen. SDL, the mixer, the
+  // synthesiser and their libraries are not needed for the first picture, and their load (some
+  // 50 ms of processor time) is best kept out of the start, when a desktop starting its
+  // programs is busiest; a player takes longer than that to press F2, and a command that needs
+  // the sound sooner starts it itself. SDL's subsystems must not come up on two threads at once
+  // (each start makes SDL's own locks where none is yet, and two at a time lose one), so the
+  // pads come up once the sound's start is through.
   AfterFirstPaint(window.Field(), [&window] {
-    platform::BeginDeferredSound();
     platform::WhenSoundStarts([&window](const platform::StartedSound&) {
       QMetaObject::invokeMethod(&window, [&window] { window.Input().StartPads(); },
                                 Qt::QueuedConnection);
     });
+    QTimer::singleShot(kSoundAfterTheFirstPaint, &window, [] { platform::BeginDeferredSound(); });
   });
   window.show();
   return QApplication::exec();

@@ -7,9 +7,9 @@
 #include "platform/music/SoundModuleApi.h"
 
 // The sound module (SDL, SDL_mixer and FluidSynth behind it), loaded on first need. The
-// program holds its heavy work back until the window has shown itself: loading the
-// libraries, looking at the device and loading the synthesiser with its soundfont take tens of
-// milliseconds that the first picture does not wait for.
+// program holds its heavy work back until a moment after the window has shown itself: loading
+// the libraries, looking at the device and loading the synthesiser with its soundfont take tens
+// of milliseconds that neither the first picture nor the rest of the start waits for.
 namespace zelkomi::platform {
 
 // From now on the work waits for BeginDeferredSound: meanwhile the music's open command only
