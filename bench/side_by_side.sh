@@ -135,12 +135,19 @@ start_program() {
   pids+=("$pid")
 }
 
+# first_span NAME MS COMMAND...: one start, ended MS milliseconds after it; sets first_paint
+# and cpu (its processor time, ms) for the caller.
+first_span() {
+  local name=$1 span=$2 line
+  shift 2
+  line=$("$bin/x_watch" first "$span" "$@") || { echo "$name did not paint its field" >&2; exit 1; }
+  read -r first_paint cpu <<<"$line"
+}
+
 # first_second NAME COMMAND...: one start, ended after its first second; records its figures.
 first_second() {
-  local name=$1 line first_paint cpu
-  shift
-  line=$("$bin/x_watch" first 1000 "$@") || { echo "$name did not paint its field" >&2; exit 1; }
-  read -r first_paint cpu <<<"$line"
+  local name=$1 first_paint cpu
+  first_span "$name" 1000 "${@:2}"
   record "${name}_first_paint_ms" "$first_paint"
   record "${name}_first_second_cpu_ms" "$cpu"
 }
@@ -148,10 +155,8 @@ first_second() {
 # first_seconds NAME COMMAND...: one start, ended after three seconds, when the modules the
 # program loads after its first picture are in; records its processor time.
 first_seconds() {
-  local name=$1 line first_paint cpu
-  shift
-  line=$("$bin/x_watch" first 3000 "$@") || { echo "$name did not paint its field" >&2; exit 1; }
-  read -r first_paint cpu <<<"$line"
+  local name=$1 first_paint cpu
+  first_span "$name" 3000 "${@:2}"
   record "${name}_first_seconds_cpu_ms" "$cpu"
 }
 
