@@ -45,7 +45,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kSoundAfterTheFirstPaint = 1s;
+constexpr std::chrono::milliseconds kSoundAfterTheFirstPaint = 1s;
 
 // The one record of the run and what the run started from (the save writes back only what the
 // run itself changed, as another copy may have saved meanwhile). The exit handler has no way
@@ -162,12 +162,16 @@ int RunGame(int& argc, char** argv) {
   // the sound sooner starts it itself. SDL's subsystems must not come up on two threads at once
   // (each start makes SDL's own locks where none is yet, and two at a time lose one), so the
   // pads come up once the sound's start is through.
-  AfterFirstPaint(window.Field(), [&window] {
+  // A copy started for network play may be told to start a game by the other at any moment:
+  // its sound comes at once.
+  const auto soundAfterTheFirstPaint =
+      request.hostPort || request.join ? 0ms : kSoundAfterTheFirstPaint;
+  AfterFirstPaint(window.Field(), [&window, soundAfterTheFirstPaint] {
     platform::WhenSoundStarts([&window](const platform::StartedSound&) {
       QMetaObject::invokeMethod(&window, [&window] { window.Input().StartPads(); },
                                 Qt::QueuedConnection);
     });
-    QTimer::singleShot(kSoundAfterTheFirstPaint, &window, [] { platform::BeginDeferredSound(); });
+    QTimer::singleShot(soundAfterTheFirstPaint, &window, [] { platform::BeginDeferredSound(); });
   });
   window.show();
   return QApplication::exec();
