@@ -9,14 +9,16 @@
 #          without a result and the host plays on.
 #   junk:  20,000 random datagrams at the host's port during a game: both games go on
 #          counting down, and the joined copy still moves Black.
-# Usage: netplay.sh EXECUTABLE UDP_JUNK CASE   (inside two_displays.sh between two sessions)
+# Usage: netplay.sh EXECUTABLE UDP_JUNK BLINK_OVER CASE   (inside two_displays.sh between two
+#   sessions)
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 export LC_ALL=C.UTF-8
 
 executable=$1
 udp_junk=$2
-case_name=$3
+blink_over=$3
+case_name=$4
 begin_test "e2e_netplay_$case_name" "$executable"
 source "$(dirname "$0")/x11.sh"
 source "$(dirname "$0")/field.sh"
@@ -117,6 +119,9 @@ case $case_name in
     on_host activate "$(on_host xdotool search --all --onlyvisible --name '^ネットワーク$' | head -n 1)"
     on_host press Return
     on_host poll_until 5 box_gone 'ネットワーク' || fail "the host's network box stayed"
+    # Crushed, Black blinks on for 10 ticks: the host quits once that is over, so its recording
+    # ends on the picture the game ends with, Black shown, and not on a moment of the blink.
+    poll_until 10 "$blink_over" "$host_folder/game.rep" || fail "Black still blinks on the host"
     on_host close_through_window_manager "$host_window"
     poll_until 10 process_gone "$host_pid" || fail "the host did not end"
     host_pid="" guest_pid=""
