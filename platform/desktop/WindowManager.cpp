@@ -125,6 +125,7 @@ struct FrameExtentsQuestion::Asked {
   OwnConnection own;
   xcb_window_t window = XCB_WINDOW_NONE;
   xcb_atom_t extents = XCB_ATOM_NONE;
+  std::optional<QMargins> known;  // set on the window before it was asked about
   std::chrono::steady_clock::time_point deadline;
 };
 
@@ -176,8 +177,9 @@ FrameExtentsQuestion::FrameExtentsQuestion(const QWindow& window) {
       xcb_get_property_reply(own, managerCookie, nullptr));
   const Reply<xcb_get_property_reply_t> supported(
       xcb_get_property_reply(own, supportedCookie, nullptr));
-  if (FrameExtentsOf(known.get())) {
-    asked_ = std::move(asked);  // answered at once by the property itself
+  asked->known = FrameExtentsOf(known.get());
+  if (asked->known) {
+    asked_ = std::move(asked);
     return;
   }
   const xcb_window_t checkWindow = WindowIn(manager.get());
@@ -206,7 +208,8 @@ std::optional<QMargins> FrameExtentsQuestion::Answer() {
   xcb_connection_t* own = asked_->own.get();
   const xcb_window_t window = asked_->window;
   const xcb_atom_t extents = asked_->extents;
-  if (const auto known = FrameExtentsOf(own, window, extents)) return known;
+  if (asked_->known) return asked_->known;
+  // Its property changes are heard from before the request on: the answer comes as one.
   for (;;) {
     while (const Reply<xcb_generic_event_t> event{xcb_poll_for_event(own)}) {
       if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) continue;
