@@ -14,14 +14,14 @@ cmake --build --preset fuzz
 
 declare -A seeds=(
   [fuzz_settings_game]=settings_game
-  [fuzz_midi_length]=midi_length
+  [fuzz_midi_file]=midi_file
   [fuzz_mci_parser]=mci_parser
   [fuzz_wave]=wave
   [fuzz_net_message]=net_message
 )
 passed=0
 failed=0
-for target in fuzz_settings_game fuzz_midi_length fuzz_mci_parser fuzz_wave fuzz_net_message; do
+for target in fuzz_settings_game fuzz_midi_file fuzz_mci_parser fuzz_wave fuzz_net_message; do
   corpus=build-fuzz/corpus/${seeds[$target]}
   log=build-fuzz/logs/$target.log
   mkdir -p "$corpus" build-fuzz/crashes build-fuzz/logs

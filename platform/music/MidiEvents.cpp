@@ -66,7 +66,7 @@ int ChannelDataLength(std::uint8_t status) {
 }
 
 // Walks one track, handing its events on; false when it is malformed.
-bool ReadTrack(std::span<const std::uint8_t> track,
+bool ReadTrack(std::span<const std::uint8_t> track, int trackIndex,
                const std::function<void(const MidiEvent&)>& visit) {
   ByteReader reader(track);
   std::uint64_t tick = 0;
@@ -83,13 +83,13 @@ bool ReadTrack(std::span<const std::uint8_t> track,
       if (!type || !length) return false;
       const auto data = reader.Take(*length);
       if (!data) return false;
-      visit({MidiEvent::Kind::Meta, tick, *type, *data});
+      visit({MidiEvent::Kind::Meta, tick, trackIndex, *type, *data});
       if (*type == 0x2F) return true;  // end of track
     } else if (*first == 0xF0 || *first == 0xF7) {
       runningStatus = 0;
       const auto length = reader.VariableLength();
       if (!length || !reader.Skip(*length)) return false;
-      visit({MidiEvent::Kind::SystemExclusive, tick, *first, {}});
+      visit({MidiEvent::Kind::SystemExclusive, tick, trackIndex, *first, {}});
     } else if (*first >= 0xF1) {
       return false;  // real-time and common messages have no place in a file
     } else {
@@ -109,7 +109,7 @@ bool ReadTrack(std::span<const std::uint8_t> track,
         if (!byte) return false;
         data[filled++] = *byte;
       }
-      visit({MidiEvent::Kind::Channel, tick, runningStatus,
+      visit({MidiEvent::Kind::Channel, tick, trackIndex, runningStatus,
              std::span<const std::uint8_t>(data.data(), static_cast<std::size_t>(filled))});
     }
   }
@@ -140,7 +140,7 @@ std::optional<std::uint16_t> ReadMidiEvents(std::span<const std::uint8_t> file,
     const auto chunk = reader.Take(*length);
     if (!chunk) return std::nullopt;
     if (!IsTag(*tag, "MTrk")) continue;  // chunks of other kinds are to be skipped
-    if (!ReadTrack(*chunk, visit)) return std::nullopt;
+    if (!ReadTrack(*chunk, tracksRead, visit)) return std::nullopt;
     ++tracksRead;
   }
   if (tracksRead == 0) return std::nullopt;

@@ -12,6 +12,7 @@ struct MidiEvent {
   enum class Kind { Channel, Meta, SystemExclusive };
   Kind kind = Kind::Channel;
   std::uint64_t tick = 0;  // from the start of its track
+  int track = 0;           // its track's place among the file's tracks, from 0
   // A channel message's status byte (a running status made explicit), or a meta event's type.
   std::uint8_t status = 0;
   // A channel message's data bytes, a meta event's data; empty for system exclusive ones.

@@ -19,8 +19,8 @@ struct Piece {
   // the open.
   std::vector<std::uint8_t> bytes;
   std::uint64_t lengthFrames = 0;
-  std::vector<sound::Preset> presets;  // what the synthesiser needs of its soundfont for it
-  std::optional<int> tune;             // the synthesiser's number for it
+  std::vector<sound::PresetUse> presets;  // what the synthesiser needs of its soundfont for it
+  std::optional<int> tune;                // the synthesiser's number for it
   bool started = false;  // played, and neither stopped nor overtaken by another piece since
 };
 

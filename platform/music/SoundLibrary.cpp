@@ -21,7 +21,7 @@ struct Loader {
   std::mutex lock;
   std::condition_variable finished;
   Phase phase = Phase::Idle;
-  std::vector<sound::Preset> presets;  // for the synthesiser the held-back work loads
+  std::vector<sound::PresetUse> presets;  // for the synthesiser the held-back work loads
   std::vector<std::function<void(const StartedSound&)>> afterStart;
   StartedSound sound;
 };
@@ -53,7 +53,7 @@ const sound::ModuleApi* LoadModule() {
 }
 
 // The heavy work; with the synthesiser too when tunes wait for it.
-StartedSound Start(const std::vector<sound::Preset>& presets) {
+StartedSound Start(const std::vector<sound::PresetUse>& presets) {
   StartedSound sound;
   const sound::ModuleApi* module = LoadModule();
   if (module == nullptr) return sound;
@@ -93,7 +93,7 @@ void DeferSound() {
   if (loader.phase == Phase::Idle) loader.phase = Phase::Deferred;
 }
 
-void PrepareSoundFor(std::span<const sound::Preset> presets) {
+void PrepareSoundFor(std::span<const sound::PresetUse> presets) {
   Loader& loader = TheLoader();
   const std::lock_guard lock(loader.lock);
   loader.presets.insert(loader.presets.end(), presets.begin(), presets.end());
@@ -101,7 +101,7 @@ void PrepareSoundFor(std::span<const sound::Preset> presets) {
 
 void BeginDeferredSound() {
   Loader& loader = TheLoader();
-  std::vector<sound::Preset> presets;
+  std::vector<sound::PresetUse> presets;
   {
     const std::lock_guard lock(loader.lock);
     if (loader.phase != Phase::Deferred) return;
@@ -134,7 +134,7 @@ StartedSound Sound() {
   std::unique_lock lock(loader.lock);
   if (loader.phase == Phase::Idle || loader.phase == Phase::Deferred) {
     // Held back, the work was to bring the synthesiser for the tunes already opened.
-    const std::vector<sound::Preset> presets = loader.presets;
+    const std::vector<sound::PresetUse> presets = loader.presets;
     loader.phase = Phase::Running;
     lock.unlock();
     Finish(loader, Start(presets));

@@ -16,7 +16,7 @@ namespace zelkomi::platform {
 // reads its file.
 void DeferSound();
 // The presets a tune opened meanwhile plays, for the synthesiser the held-back work loads.
-void PrepareSoundFor(std::span<const sound::Preset> presets);
+void PrepareSoundFor(std::span<const sound::PresetUse> presets);
 // Begins the held-back work on a thread of its own; a command that needs it waits for it.
 void BeginDeferredSound();
 // Whether the work is held back or under way on that thread.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -10,7 +11,7 @@
 namespace zelkomi::platform::sound {
 
 // Bumped whenever the table below changes, so a stale module beside a newer game is refused.
-inline constexpr int kModuleApiVersion = 1;
+inline constexpr int kModuleApiVersion = 2;
 
 // Sample frames a second of the output, the synthesiser and every count of frames.
 inline constexpr int kFrameRate = 44100;
@@ -26,6 +27,22 @@ struct Preset {
   friend auto operator<=>(const Preset&, const Preset&) = default;
 };
 
+// The keys a preset's notes strike and the velocities they strike them with, a bit each. Of a
+// preset the synthesiser keeps only the zones these reach: a key of one note and the velocity
+// of another may meet there, so at worst it keeps a zone too many, never one too few.
+struct Strikes {
+  std::bitset<128> keys;
+  std::bitset<128> velocities;
+  friend bool operator==(const Strikes&, const Strikes&) = default;
+};
+
+// A preset and how the tunes play it.
+struct PresetUse {
+  Preset preset;
+  Strikes strikes;
+  friend bool operator==(const PresetUse&, const PresetUse&) = default;
+};
+
 // Where a tune is: whether the synthesiser still plays it (its last note and the fading after
 // it), and how many frames the mixer has put out since its first frame.
 struct TuneProgress {
@@ -39,10 +56,10 @@ struct ModuleApi {
   // Once: the audio libraries, a look at the device and the choice of the soundfont. Says on
   // standard error what is missing.
   StartResult (*start)();
-  // The synthesiser with the presets of its soundfonts that tunes are to play: loaded at the
-  // first call, and again with more at a call that names presets it lacks. False, said on
-  // stderr, when no soundfont loads.
-  bool (*prepareSynthesiser)(const Preset* presets, std::size_t count);
+  // The synthesiser with what tunes are to play of its soundfonts' presets: loaded at the
+  // first call, and again with more at a call that brings presets or strikes it lacks. False,
+  // said on stderr, when no soundfont loads.
+  bool (*prepareSynthesiser)(const PresetUse* uses, std::size_t count);
   // A MIDI file the synthesiser keeps a copy of, its presets prepared; a tune number, or -1.
   int (*openTune)(const std::uint8_t* bytes, std::size_t size);
   void (*closeTune)(int tune);

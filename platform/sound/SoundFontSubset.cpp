@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -40,6 +41,8 @@ constexpr std::uint16_t kStartOffset = 0, kStartCoarse = 4;
 constexpr std::uint16_t kEndOffset = 1, kEndCoarse = 12;
 constexpr std::uint16_t kLoopStartOffset = 2, kLoopStartCoarse = 45;
 constexpr std::uint16_t kLoopEndOffset = 3, kLoopEndCoarse = 50;
+// Generators that limit a zone to the notes of some keys and velocities.
+constexpr std::uint16_t kKeyRange = 43, kVelocityRange = 44;
 // Points read on either side of a sample: more than the interpolation reaches, and the zero
 // points a soundfont keeps after each sample.
 constexpr std::int64_t kGuardPoints = 64;
@@ -181,30 +184,65 @@ std::pair<std::int64_t, std::int64_t> Reach(const std::vector<Generator>& zone,
   return {before, after};
 }
 
-// The presets FluidSynth would play for those asked for, in this soundfont: a missing drum kit
-// falls back on the standard kit, a missing melodic preset on bank 0's program, then on the
-// piano.
-std::set<Preset> Resolved(const std::set<Preset>& present, std::span<const Preset> wanted) {
-  std::set<Preset> kept;
-  const auto keep = [&](Preset preset) {
-    if (!present.contains(preset)) return false;
-    kept.insert(preset);
-    return true;
-  };
-  for (const Preset preset : wanted) {
-    if (keep(preset)) continue;
-    if (preset.bank == kDrumBank) {
+void Add(Strikes& into, const Strikes& more) {
+  into.keys |= more.keys;
+  into.velocities |= more.velocities;
+}
+
+// The presets FluidSynth would play for those asked for, in this soundfont, with the strikes
+// of all that fall on each: a missing drum kit falls back on the standard kit, a missing
+// melodic preset on bank 0's program, then on the piano.
+std::map<Preset, Strikes> Resolved(const std::set<Preset>& present,
+                                   std::span<const PresetUse> wanted) {
+  std::map<Preset, Strikes> kept;
+  for (const PresetUse& use : wanted) {
+    const auto keep = [&](Preset preset) {
+      if (!present.contains(preset)) return false;
+      Add(kept[preset], use.strikes);
+      return true;
+    };
+    if (keep(use.preset)) continue;
+    if (use.preset.bank == kDrumBank) {
       keep({kDrumBank, 0});
-    } else if (!keep({0, preset.program})) {
+    } else if (!keep({0, use.preset.program})) {
       keep({0, 0});
     }
   }
   return kept;
 }
 
+// The keys or velocities a zone's range generator lets through: its low byte to its high one,
+// all of them without it.
+std::bitset<128> Allowed(const std::vector<Generator>& zone, std::uint16_t kind) {
+  const auto range = Find(zone, kind);
+  std::bitset<128> allowed;
+  if (!range) return allowed.set();
+  const auto amount = static_cast<std::uint16_t>(*range);
+  for (unsigned value = amount & 0xFFu; value <= (amount >> 8u) && value < 128; ++value) {
+    allowed.set(value);
+  }
+  return allowed;
+}
+
+// The strikes that fall inside a zone's ranges; none where a note would need both a key and
+// a velocity the zone leaves out.
+Strikes Within(const Strikes& strikes, const std::vector<Generator>& zone) {
+  Strikes inside{strikes.keys & Allowed(zone, kKeyRange),
+                 strikes.velocities & Allowed(zone, kVelocityRange)};
+  if (inside.keys.none() || inside.velocities.none()) return {};
+  return inside;
+}
+
 using Span = std::pair<std::int64_t, std::int64_t>;  // points read before a sample and after it
 
 Span Widest(Span a, Span b) { return {std::min(a.first, b.first), std::max(a.second, b.second)}; }
+
+// What a kept instrument is played with: how far the preset zones that use it move the reading
+// of its samples, and the strikes that reach it through them.
+struct InstrumentUse {
+  Span reach{0, 0};
+  Strikes strikes;
+};
 
 // The preset data's nine sub-chunks, by name.
 struct PresetChunks {
@@ -232,18 +270,20 @@ struct ZoneWriter {
   Bytes headers, bags, modulators, generators;
   std::uint32_t bagCount = 0, generatorCount = 0, modulatorCount = 0;
 
-  // Header record `header` whose bag index lies at `bagField`, its zones [first, last) of
-  // `bagChunk` over the modulator and generator chunks. `rewrite` may change a generator's
-  // amount as it is copied (a reference to an instrument or a sample, numbered afresh).
-  template <typename Rewrite>
+  // Header record `header` whose bag index lies at `bagField`, with those of its zones
+  // [first, last) of `bagChunk` over the modulator and generator chunks that `keep` keeps.
+  // `rewrite` may change a generator's amount as it is copied (a reference to an instrument or
+  // a sample, numbered afresh).
+  template <typename Keep, typename Rewrite>
   bool Put(std::span<const std::uint8_t> header, std::size_t bagField, const SubChunk& bagChunk,
            const SubChunk& modChunk, const SubChunk& genChunk, std::size_t first, std::size_t last,
-           Rewrite&& rewrite) {
+           Keep&& keep, Rewrite&& rewrite) {
     headers.insert(headers.end(), header.begin(), header.begin() + static_cast<long>(bagField));
     AppendLittleEndian(headers, bagCount, 2);
     headers.insert(headers.end(), header.begin() + static_cast<long>(bagField) + 2, header.end());
     for (std::size_t bag = first; bag < last; ++bag) {
       if (bag + 1 >= Count(bagChunk, kBag)) return false;
+      if (!keep(bag)) continue;
       AppendLittleEndian(bags, generatorCount, 2);
       AppendLittleEndian(bags, modulatorCount, 2);
       ++bagCount;
@@ -259,7 +299,8 @@ struct ZoneWriter {
         const auto record = Record(genChunk, kGenerator, g);
         const auto kind = static_cast<std::uint16_t>(LittleEndian(record, 0, 2));
         AppendLittleEndian(generators, kind, 2);
-        AppendLittleEndian(generators, rewrite(kind, static_cast<std::uint16_t>(LittleEndian(record, 2, 2))), 2);
+        AppendLittleEndian(
+            generators, rewrite(kind, static_cast<std::uint16_t>(LittleEndian(record, 2, 2))), 2);
       }
       modulators.insert(modulators.end(),
                         modChunk.body.begin() + static_cast<long>(modFirst * kModulator),
@@ -288,10 +329,22 @@ struct ZoneWriter {
 
 struct KeptPresets {
   ZoneWriter zones;
-  std::map<std::size_t, Span> instruments;  // by their index in the file
+  std::map<std::size_t, InstrumentUse> instruments;  // by their index in the file
 };
 
-std::optional<KeptPresets> KeepPresets(const PresetChunks& c, std::span<const Preset> wanted) {
+// Of a header's zones [first, last) over a bag and a generator chunk, the one FluidSynth takes
+// for its global zone: the first, when it names no instrument or sample (`reference`). Later
+// zones without one FluidSynth discards.
+std::optional<std::vector<Generator>> GlobalZone(const SubChunk& bags, const SubChunk& generators,
+                                                 std::size_t first, std::size_t last,
+                                                 std::uint16_t reference) {
+  if (first >= last || first + 1 >= Count(bags, kBag)) return std::nullopt;
+  auto zone = ZoneGenerators(bags, generators, first);
+  if (Find(zone, reference)) return std::nullopt;
+  return zone;
+}
+
+std::optional<KeptPresets> KeepPresets(const PresetChunks& c, std::span<const PresetUse> wanted) {
   const std::size_t presets = Count(c.phdr, kPresetHeader) - 1;  // the last one ends the list
   const auto presetOf = [&](std::size_t i) {
     const auto record = Record(c.phdr, kPresetHeader, i);
@@ -300,31 +353,36 @@ std::optional<KeptPresets> KeepPresets(const PresetChunks& c, std::span<const Pr
   };
   std::set<Preset> present;
   for (std::size_t i = 0; i < presets; ++i) present.insert(presetOf(i));
-  const std::set<Preset> kept = Resolved(present, wanted);
+  const std::map<Preset, Strikes> kept = Resolved(present, wanted);
 
-  // First the instruments, so each gets its new number in the file's order.
+  // First the instruments the strikes reach through the kept presets' zones, so each gets its
+  // new number in the file's order.
   KeptPresets result;
+  std::set<std::size_t> reachedZones;  // of the presets, by their bag's index
   for (std::size_t i = 0; i < presets; ++i) {
-    if (!kept.contains(presetOf(i))) continue;
-    std::vector<Generator> global;
+    const auto strikes = kept.find(presetOf(i));
+    if (strikes == kept.end()) continue;
+    const std::size_t first = FirstBag(c.phdr, kPresetHeader, i, 24);
     const std::size_t last = FirstBag(c.phdr, kPresetHeader, i + 1, 24);
-    for (std::size_t bag = FirstBag(c.phdr, kPresetHeader, i, 24); bag < last; ++bag) {
+    const auto global =
+        GlobalZone(c.pbag, c.pgen, first, last, kInstrument).value_or(std::vector<Generator>{});
+    for (std::size_t bag = first; bag < last; ++bag) {
       if (bag + 1 >= Count(c.pbag, kBag)) return std::nullopt;
       const auto zone = ZoneGenerators(c.pbag, c.pgen, bag);
       const auto instrument = Find(zone, kInstrument);
-      if (!instrument) {
-        global = zone;
-        continue;
-      }
+      if (!instrument) continue;
+      const Strikes reaching = Within(strikes->second, zone);
+      if (reaching.keys.none()) continue;
+      reachedZones.insert(bag);
       // Offsets at the preset's level add to the instrument's.
-      auto [entry, added] =
-          result.instruments.try_emplace(static_cast<std::uint16_t>(*instrument), Span{0, 0});
-      entry->second = Widest(entry->second, Reach(zone, global));
+      InstrumentUse& use = result.instruments[static_cast<std::uint16_t>(*instrument)];
+      use.reach = Widest(use.reach, Reach(zone, global));
+      Add(use.strikes, reaching);
     }
   }
   if (result.instruments.empty()) return std::nullopt;
   std::map<std::uint16_t, std::uint16_t> renumbered;
-  for (const auto& [index, reach] : result.instruments) {
+  for (const auto& [index, use] : result.instruments) {
     renumbered.emplace(static_cast<std::uint16_t>(index),
                        static_cast<std::uint16_t>(renumbered.size()));
   }
@@ -333,9 +391,14 @@ std::optional<KeptPresets> KeepPresets(const PresetChunks& c, std::span<const Pr
   };
   for (std::size_t i = 0; i < presets; ++i) {
     if (!kept.contains(presetOf(i))) continue;
-    if (!result.zones.Put(Record(c.phdr, kPresetHeader, i), 24, c.pbag, c.pmod, c.pgen,
-                          FirstBag(c.phdr, kPresetHeader, i, 24),
-                          FirstBag(c.phdr, kPresetHeader, i + 1, 24), rewrite)) {
+    const std::size_t first = FirstBag(c.phdr, kPresetHeader, i, 24);
+    const std::size_t last = FirstBag(c.phdr, kPresetHeader, i + 1, 24);
+    const bool hasGlobal = GlobalZone(c.pbag, c.pgen, first, last, kInstrument).has_value();
+    const auto keep = [&](std::size_t bag) {
+      return reachedZones.contains(bag) || (bag == first && hasGlobal);
+    };
+    if (!result.zones.Put(Record(c.phdr, kPresetHeader, i), 24, c.pbag, c.pmod, c.pgen, first, last,
+                          keep, rewrite)) {
       return std::nullopt;
     }
   }
@@ -363,7 +426,7 @@ struct KeptSamples {
 };
 
 std::optional<KeptSamples> KeepSamples(const PresetChunks& c,
-                                       const std::map<std::size_t, Span>& instruments,
+                                       const std::map<std::size_t, InstrumentUse>& instruments,
                                        std::int64_t filePoints) {
   const std::size_t samples = Count(c.shdr, kSampleHeader) - 1;  // the last one ends the list
   std::map<std::size_t, Span> reaches;  // each sample played, by its index in the file
@@ -375,24 +438,26 @@ std::optional<KeptSamples> KeepSamples(const PresetChunks& c,
       entry->second = Widest(entry->second, reach);
     }
     const auto header = Record(c.shdr, kSampleHeader, sample);
-    if ((LittleEndian(header, 44, 2) & kStereoSample) != 0) self(LittleEndian(header, 42, 2), reach, self);
+    if ((LittleEndian(header, 44, 2) & kStereoSample) != 0)
+      self(LittleEndian(header, 42, 2), reach, self);
   };
-  for (const auto& [instrument, presetReach] : instruments) {
+  std::set<std::size_t> reachedZones;  // of the instruments, by their bag's index
+  for (const auto& [instrument, use] : instruments) {
     if (instrument + 1 >= Count(c.inst, kInstrumentHeader)) return std::nullopt;
-    std::vector<Generator> global;
+    const std::size_t first = FirstBag(c.inst, kInstrumentHeader, instrument, 20);
     const std::size_t last = FirstBag(c.inst, kInstrumentHeader, instrument + 1, 20);
-    for (std::size_t bag = FirstBag(c.inst, kInstrumentHeader, instrument, 20); bag < last; ++bag) {
+    const auto global =
+        GlobalZone(c.ibag, c.igen, first, last, kSampleId).value_or(std::vector<Generator>{});
+    for (std::size_t bag = first; bag < last; ++bag) {
       if (bag + 1 >= Count(c.ibag, kBag)) return std::nullopt;
       const auto zone = ZoneGenerators(c.ibag, c.igen, bag);
       const auto sample = Find(zone, kSampleId);
-      if (!sample) {
-        global = zone;
-        continue;
-      }
+      if (!sample || Within(use.strikes, zone).keys.none()) continue;
+      reachedZones.insert(bag);
       const auto [before, after] = Reach(zone, global);
       // Sample indices are unsigned; the generator's amount holds them as 16 bits.
       needSample(static_cast<std::uint16_t>(*sample),
-                 {before + presetReach.first, after + presetReach.second}, needSample);
+                 {before + use.reach.first, after + use.reach.second}, needSample);
     }
   }
 
@@ -444,8 +509,8 @@ std::optional<KeptSamples> KeepSamples(const PresetChunks& c,
     result.sampleHeaders.insert(result.sampleHeaders.end(), header.begin(), header.begin() + 20);
     for (const std::size_t field : {20u, 24u, 28u, 32u}) {
       const std::int64_t moved = static_cast<std::int64_t>(LittleEndian(header, field, 4)) + shift;
-      AppendLittleEndian(result.sampleHeaders, static_cast<std::uint32_t>(std::max<std::int64_t>(moved, 0)),
-                4);
+      AppendLittleEndian(result.sampleHeaders,
+                         static_cast<std::uint32_t>(std::max<std::int64_t>(moved, 0)), 4);
     }
     result.sampleHeaders.insert(result.sampleHeaders.end(), header.begin() + 36,
                                 header.begin() + 42);
@@ -461,10 +526,15 @@ std::optional<KeptSamples> KeepSamples(const PresetChunks& c,
     const auto found = renumbered.find(amount);
     return found != renumbered.end() ? found->second : amount;
   };
-  for (const auto& [instrument, reach] : instruments) {
+  for (const auto& [instrument, use] : instruments) {
+    const std::size_t first = FirstBag(c.inst, kInstrumentHeader, instrument, 20);
+    const std::size_t last = FirstBag(c.inst, kInstrumentHeader, instrument + 1, 20);
+    const bool hasGlobal = GlobalZone(c.ibag, c.igen, first, last, kSampleId).has_value();
+    const auto keep = [&](std::size_t bag) {
+      return reachedZones.contains(bag) || (bag == first && hasGlobal);
+    };
     if (!result.zones.Put(Record(c.inst, kInstrumentHeader, instrument), 20, c.ibag, c.imod, c.igen,
-                          FirstBag(c.inst, kInstrumentHeader, instrument, 20),
-                          FirstBag(c.inst, kInstrumentHeader, instrument + 1, 20), rewrite)) {
+                          first, last, keep, rewrite)) {
       return std::nullopt;
     }
   }
@@ -547,17 +617,27 @@ std::shared_ptr<Subset> WriteSubset(const std::string& path, const Layout& layou
 // The three passes over the file's preset data; nothing when it cannot be read in parts (a
 // soundfont with 24-bit points is read whole).
 std::shared_ptr<Subset> MakeSubset(const std::string& path, const Layout& layout,
-                                   std::span<const Preset> wanted) {
+                                   std::span<const PresetUse> wanted) {
   if (layout.has24BitPoints) return nullptr;
   const auto chunks = SubChunks(layout.presetData);
   if (!chunks) return nullptr;
   const PresetChunks c(*chunks);
-  const auto presets = KeepPresets(c, wanted);
-  if (!presets) return nullptr;
   const auto filePoints = static_cast<std::int64_t>(layout.samplesEnd - layout.samplesStart) / 2;
-  const auto samples = KeepSamples(c, presets->instruments, filePoints);
-  if (!samples) return nullptr;
-  return WriteSubset(path, layout, *presets, *samples);
+  const auto subsetFor = [&](std::span<const PresetUse> uses) -> std::shared_ptr<Subset> {
+    const auto presets = KeepPresets(c, uses);
+    if (!presets) return nullptr;
+    const auto samples = KeepSamples(c, presets->instruments, filePoints);
+    if (!samples || samples->stretches.empty()) return nullptr;
+    return WriteSubset(path, layout, *presets, *samples);
+  };
+  if (auto subset = subsetFor(wanted)) return subset;
+  // No note reaches a sample (a tune without notes, say): the presets whole, as every note
+  // would play them.
+  std::vector<PresetUse> whole(wanted.begin(), wanted.end());
+  for (PresetUse& use : whole) {
+    use.strikes = {std::bitset<128>().set(), std::bitset<128>().set()};
+  }
+  return subsetFor(whole);
 }
 
 struct OpenSubset {
@@ -648,7 +728,7 @@ void AddSubsetLoader(fluid_settings_t* settings, fluid_synth_t* synth) {
 }
 
 int LoadSoundFontSubset(fluid_synth_t* synth, const std::string& path,
-                        std::span<const Preset> presets) {
+                        std::span<const PresetUse> presets) {
   std::shared_ptr<Subset> subset;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd >= 0) {

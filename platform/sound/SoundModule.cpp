@@ -37,8 +37,8 @@ StartResult Start() {
   return result;
 }
 
-bool Prepare(const Preset* presets, std::size_t count) {
-  return WithThreadTidied(PrepareSynthesiser(std::span(presets, count)));
+bool Prepare(const PresetUse* uses, std::size_t count) {
+  return WithThreadTidied(PrepareSynthesiser(std::span(uses, count)));
 }
 
 bool OutputOpen() {

@@ -9,7 +9,6 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -54,7 +53,7 @@ struct Synthesiser {
   int pieceTaken = kPieceFrames;
   std::optional<std::uint64_t> firstFrame;  // the mixer's count at the tune's first frame
   std::vector<std::string> soundFonts;      // the paths, as chosen when the synthesiser was made
-  std::set<Preset> presets;                 // what the tunes play, loaded from them
+  std::map<Preset, Strikes> presets;        // what the tunes play, loaded from them
   std::vector<int> loadedSoundFonts;
 };
 
@@ -92,7 +91,8 @@ bool LoadSoundFonts(Synthesiser& s) {
   for (const int id : s.loadedSoundFonts) fluid_synth_sfunload(s.synth, id, 1);
   s.loadedSoundFonts.clear();
   LoadWithOneThread();
-  const std::vector<Preset> presets(s.presets.begin(), s.presets.end());
+  std::vector<PresetUse> presets;
+  for (const auto& [preset, strikes] : s.presets) presets.push_back({preset, strikes});
   for (const std::string& path : s.soundFonts) {
     const int id = LoadSoundFontSubset(s.synth, path, presets);
     if (id != FLUID_FAILED) s.loadedSoundFonts.push_back(id);
@@ -126,13 +126,19 @@ void DropPlayer(Synthesiser& s) {
 
 }  // namespace
 
-bool PrepareSynthesiser(std::span<const Preset> presets) {
+bool PrepareSynthesiser(std::span<const PresetUse> uses) {
   Synthesiser& s = TheSynthesiser();
   const std::lock_guard lock(s.lock);
   if (s.synth == nullptr && !Create(s)) return false;
-  const std::size_t known = s.presets.size();
-  s.presets.insert(presets.begin(), presets.end());
-  if (!s.loadedSoundFonts.empty() && s.presets.size() == known) return true;
+  bool more = false;
+  for (const PresetUse& use : uses) {
+    const auto [entry, added] = s.presets.try_emplace(use.preset);
+    Strikes& known = entry->second;
+    const Strikes joined{known.keys | use.strikes.keys, known.velocities | use.strikes.velocities};
+    more = more || added || joined != known;
+    known = joined;
+  }
+  if (!s.loadedSoundFonts.empty() && !more) return true;
   if (LoadSoundFonts(s)) return true;
   diagnostics::ReportProblem(
       "the General MIDI soundfont could not be loaded; playing without music");

@@ -11,10 +11,10 @@
 // as many voices as the tunes need, rendered into the mixer's music. One tune plays at a time.
 namespace zelkomi::platform::sound {
 
-// The synthesiser, made at the first call, with the presets tunes play from the soundfonts in
-// SDL_mixer's list (loaded again when a call brings presets it lacks). False, said on
-// stderr, when none of them loads.
-bool PrepareSynthesiser(std::span<const Preset> presets);
+// The synthesiser, made at the first call, with what tunes play of the presets of the
+// soundfonts in SDL_mixer's list (loaded again when a call brings presets or strikes it lacks).
+// False, said on stderr, when none of them loads.
+bool PrepareSynthesiser(std::span<const PresetUse> uses);
 
 // A MIDI file of which the synthesiser keeps a copy, its presets prepared: its number, or -1.
 int OpenTune(const std::uint8_t* bytes, std::size_t size);

@@ -136,15 +136,36 @@ Bytes OrganAndDrums() {
   return midi.FileBytes();
 }
 
+// Drums on the game's kit, of which the cowbell is a key the game's tune does not strike.
+Bytes CowbellOnTheGamesKit() {
+  MidiWriter midi(480);
+  std::uint32_t tick = 0;
+  for (int beat = 0; beat < 4; ++beat) {
+    midi.Note(tick, 120, 9, 38, 100);
+    midi.Note(tick + 240, 120, 9, 56, 100);
+    tick += 480;
+  }
+  midi.EndOfTrack(tick);
+  return midi.FileBytes();
+}
+
+struct OtherTune {
+  const char* name;
+  Bytes (*write)();
+};
+
+class OtherTuneTest : public ::testing::TestWithParam<OtherTune> {};
+
 // The synthesiser holds only what the tunes opened so far play: a tune opened after the game's,
-// with other instruments, brings them, and sounds as SDL_mixer's decoder played it.
-TEST(RenderingTest, ATuneWithOtherInstrumentsSoundsAsTheDecoderMadeIt) {
+// with other instruments or other notes of the game's, brings them, and sounds as SDL_mixer's
+// decoder played it.
+TEST_P(OtherTuneTest, SoundsAsTheDecoderMadeIt) {
   TempFolder folder;
-  WriteBytes(folder.Path() / "organ.mid", OrganAndDrums());
+  WriteBytes(folder.Path() / "other.mid", GetParam().write());
   const Samples before =
-      MixerDecoderRendering(folder.Path() / "organ.mid", folder.Path() / "decoder.raw");
+      MixerDecoderRendering(folder.Path() / "other.mid", folder.Path() / "decoder.raw");
   MusicDevice().Open(Utf8(MediaFolder() / kMusicFileName), "other");
-  const Samples now = GameRendering(folder.Path() / "organ.mid", folder.Path() / "game.raw");
+  const Samples now = GameRendering(folder.Path() / "other.mid", folder.Path() / "game.raw");
   MusicDevice().Close("other");
 
   const auto heardBefore = Heard(before);
@@ -155,6 +176,11 @@ TEST(RenderingTest, ATuneWithOtherInstrumentsSoundsAsTheDecoderMadeIt) {
   EXPECT_EQ(differsNow, heardNow.end())
       << "first difference at frame " << (differsNow - heardNow.begin()) / 2;
 }
+
+INSTANTIATE_TEST_SUITE_P(Tunes, OtherTuneTest,
+                         ::testing::Values(OtherTune{"OrganAndDrums", OrganAndDrums},
+                                           OtherTune{"CowbellOnTheGamesKit", CowbellOnTheGamesKit}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The device shuts after a stop and opens again for the next play: the output falls silent
 // before it shuts, so its end clicks as little as its start, and the replay begins with the
