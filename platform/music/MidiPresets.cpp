@@ -17,15 +17,13 @@ constexpr std::uint8_t kProgramChange = 0xC0;
 constexpr std::uint8_t kControlChange = 0xB0;
 constexpr std::uint8_t kBankSelect = 0;
 constexpr std::uint8_t kLargestDataByte = 0x7F;
+// Where every channel starts, the drum channel on the kit.
+constexpr sound::Preset kPiano{0, 0};
+constexpr sound::Preset kStandardKit{kDrumBank, 0};
 
 void Strike(sound::Strikes& strikes, std::uint8_t key, std::uint8_t velocity) {
   strikes.keys.set(key);
   strikes.velocities.set(velocity);
-}
-
-void Add(sound::Strikes& into, const sound::Strikes& more) {
-  into.keys |= more.keys;
-  into.velocities |= more.velocities;
 }
 
 struct Channel {
@@ -41,10 +39,10 @@ std::vector<sound::PresetUse> MidiPresets(std::span<const std::uint8_t> file) {
   std::array<Channel, kChannels> channels;
   for (int channel = 0; channel < kChannels; ++channel) {
     Channel& c = channels[static_cast<std::size_t>(channel)];
-    c.preset = channel == kDrumChannel ? sound::Preset{kDrumBank, 0} : sound::Preset{0, 0};
+    c.preset = channel == kDrumChannel ? kStandardKit : kPiano;
     c.presets.insert(c.preset);
   }
-  std::map<sound::Preset, sound::Strikes> uses = {{{0, 0}, {}}, {{kDrumBank, 0}, {}}};
+  std::map<sound::Preset, sound::Strikes> uses = {{kPiano, {}}, {kStandardKit, {}}};
   std::set<int> tracks;  // those with channel messages
   const bool read =
       ReadMidiEvents(file, [&](const MidiEvent& event) {
@@ -65,10 +63,10 @@ std::vector<sound::PresetUse> MidiPresets(std::span<const std::uint8_t> file) {
           Strike(c.strikes, event.data[0], event.data[1]);
         }
       }).has_value();
-  if (!read) return {{{0, 0}, {}}, {{kDrumBank, 0}, {}}};
+  if (!read) return {{kPiano, {}}, {kStandardKit, {}}};
   if (tracks.size() > 1) {
     for (const Channel& c : channels) {
-      for (const sound::Preset& preset : c.presets) Add(uses[preset], c.strikes);
+      for (const sound::Preset& preset : c.presets) uses[preset] |= c.strikes;
     }
   }
   std::vector<sound::PresetUse> result;

@@ -33,6 +33,11 @@ struct Preset {
 struct Strikes {
   std::bitset<128> keys;
   std::bitset<128> velocities;
+  Strikes& operator|=(const Strikes& more) {
+    keys |= more.keys;
+    velocities |= more.velocities;
+    return *this;
+  }
   friend bool operator==(const Strikes&, const Strikes&) = default;
 };
 

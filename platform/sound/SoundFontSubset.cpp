@@ -184,11 +184,6 @@ std::pair<std::int64_t, std::int64_t> Reach(const std::vector<Generator>& zone,
   return {before, after};
 }
 
-void Add(Strikes& into, const Strikes& more) {
-  into.keys |= more.keys;
-  into.velocities |= more.velocities;
-}
-
 // The presets FluidSynth would play for those asked for, in this soundfont, with the strikes
 // of all that fall on each: a missing drum kit falls back on the standard kit, a missing
 // melodic preset on bank 0's program, then on the piano.
@@ -198,7 +193,7 @@ std::map<Preset, Strikes> Resolved(const std::set<Preset>& present,
   for (const PresetUse& use : wanted) {
     const auto keep = [&](Preset preset) {
       if (!present.contains(preset)) return false;
-      Add(kept[preset], use.strikes);
+      kept[preset] |= use.strikes;
       return true;
     };
     if (keep(use.preset)) continue;
@@ -271,19 +266,19 @@ struct ZoneWriter {
   std::uint32_t bagCount = 0, generatorCount = 0, modulatorCount = 0;
 
   // Header record `header` whose bag index lies at `bagField`, with those of its zones
-  // [first, last) of `bagChunk` over the modulator and generator chunks that `keep` keeps.
+  // [first, last) of `bagChunk` over the modulator and generator chunks that are among `kept`.
   // `rewrite` may change a generator's amount as it is copied (a reference to an instrument or
   // a sample, numbered afresh).
-  template <typename Keep, typename Rewrite>
+  template <typename Rewrite>
   bool Put(std::span<const std::uint8_t> header, std::size_t bagField, const SubChunk& bagChunk,
            const SubChunk& modChunk, const SubChunk& genChunk, std::size_t first, std::size_t last,
-           Keep&& keep, Rewrite&& rewrite) {
+           const std::set<std::size_t>& kept, Rewrite&& rewrite) {
     headers.insert(headers.end(), header.begin(), header.begin() + static_cast<long>(bagField));
     AppendLittleEndian(headers, bagCount, 2);
     headers.insert(headers.end(), header.begin() + static_cast<long>(bagField) + 2, header.end());
     for (std::size_t bag = first; bag < last; ++bag) {
       if (bag + 1 >= Count(bagChunk, kBag)) return false;
-      if (!keep(bag)) continue;
+      if (!kept.contains(bag)) continue;
       AppendLittleEndian(bags, generatorCount, 2);
       AppendLittleEndian(bags, modulatorCount, 2);
       ++bagCount;
@@ -358,14 +353,15 @@ std::optional<KeptPresets> KeepPresets(const PresetChunks& c, std::span<const Pr
   // First the instruments the strikes reach through the kept presets' zones, so each gets its
   // new number in the file's order.
   KeptPresets result;
-  std::set<std::size_t> reachedZones;  // of the presets, by their bag's index
+  std::set<std::size_t> keptZones;  // of the presets, by their bag's index: global or reached
   for (std::size_t i = 0; i < presets; ++i) {
     const auto strikes = kept.find(presetOf(i));
     if (strikes == kept.end()) continue;
     const std::size_t first = FirstBag(c.phdr, kPresetHeader, i, 24);
     const std::size_t last = FirstBag(c.phdr, kPresetHeader, i + 1, 24);
-    const auto global =
-        GlobalZone(c.pbag, c.pgen, first, last, kInstrument).value_or(std::vector<Generator>{});
+    const auto globalZone = GlobalZone(c.pbag, c.pgen, first, last, kInstrument);
+    if (globalZone) keptZones.insert(first);
+    const auto global = globalZone.value_or(std::vector<Generator>{});
     for (std::size_t bag = first; bag < last; ++bag) {
       if (bag + 1 >= Count(c.pbag, kBag)) return std::nullopt;
       const auto zone = ZoneGenerators(c.pbag, c.pgen, bag);
@@ -373,11 +369,11 @@ std::optional<KeptPresets> KeepPresets(const PresetChunks& c, std::span<const Pr
       if (!instrument) continue;
       const Strikes reaching = Within(strikes->second, zone);
       if (reaching.keys.none()) continue;
-      reachedZones.insert(bag);
+      keptZones.insert(bag);
       // Offsets at the preset's level add to the instrument's.
       InstrumentUse& use = result.instruments[static_cast<std::uint16_t>(*instrument)];
       use.reach = Widest(use.reach, Reach(zone, global));
-      Add(use.strikes, reaching);
+      use.strikes |= reaching;
     }
   }
   if (result.instruments.empty()) return std::nullopt;
@@ -391,14 +387,9 @@ std::optional<KeptPresets> KeepPresets(const PresetChunks& c, std::span<const Pr
   };
   for (std::size_t i = 0; i < presets; ++i) {
     if (!kept.contains(presetOf(i))) continue;
-    const std::size_t first = FirstBag(c.phdr, kPresetHeader, i, 24);
-    const std::size_t last = FirstBag(c.phdr, kPresetHeader, i + 1, 24);
-    const bool hasGlobal = GlobalZone(c.pbag, c.pgen, first, last, kInstrument).has_value();
-    const auto keep = [&](std::size_t bag) {
-      return reachedZones.contains(bag) || (bag == first && hasGlobal);
-    };
-    if (!result.zones.Put(Record(c.phdr, kPresetHeader, i), 24, c.pbag, c.pmod, c.pgen, first, last,
-                          keep, rewrite)) {
+    if (!result.zones.Put(Record(c.phdr, kPresetHeader, i), 24, c.pbag, c.pmod, c.pgen,
+                          FirstBag(c.phdr, kPresetHeader, i, 24),
+                          FirstBag(c.phdr, kPresetHeader, i + 1, 24), keptZones, rewrite)) {
       return std::nullopt;
     }
   }
@@ -441,19 +432,20 @@ std::optional<KeptSamples> KeepSamples(const PresetChunks& c,
     if ((LittleEndian(header, 44, 2) & kStereoSample) != 0)
       self(LittleEndian(header, 42, 2), reach, self);
   };
-  std::set<std::size_t> reachedZones;  // of the instruments, by their bag's index
+  std::set<std::size_t> keptZones;  // of the instruments, by their bag's index: global or reached
   for (const auto& [instrument, use] : instruments) {
     if (instrument + 1 >= Count(c.inst, kInstrumentHeader)) return std::nullopt;
     const std::size_t first = FirstBag(c.inst, kInstrumentHeader, instrument, 20);
     const std::size_t last = FirstBag(c.inst, kInstrumentHeader, instrument + 1, 20);
-    const auto global =
-        GlobalZone(c.ibag, c.igen, first, last, kSampleId).value_or(std::vector<Generator>{});
+    const auto globalZone = GlobalZone(c.ibag, c.igen, first, last, kSampleId);
+    if (globalZone) keptZones.insert(first);
+    const auto global = globalZone.value_or(std::vector<Generator>{});
     for (std::size_t bag = first; bag < last; ++bag) {
       if (bag + 1 >= Count(c.ibag, kBag)) return std::nullopt;
       const auto zone = ZoneGenerators(c.ibag, c.igen, bag);
       const auto sample = Find(zone, kSampleId);
       if (!sample || Within(use.strikes, zone).keys.none()) continue;
-      reachedZones.insert(bag);
+      keptZones.insert(bag);
       const auto [before, after] = Reach(zone, global);
       // Sample indices are unsigned; the generator's amount holds them as 16 bits.
       needSample(static_cast<std::uint16_t>(*sample),
@@ -527,14 +519,10 @@ std::optional<KeptSamples> KeepSamples(const PresetChunks& c,
     return found != renumbered.end() ? found->second : amount;
   };
   for (const auto& [instrument, use] : instruments) {
-    const std::size_t first = FirstBag(c.inst, kInstrumentHeader, instrument, 20);
-    const std::size_t last = FirstBag(c.inst, kInstrumentHeader, instrument + 1, 20);
-    const bool hasGlobal = GlobalZone(c.ibag, c.igen, first, last, kSampleId).has_value();
-    const auto keep = [&](std::size_t bag) {
-      return reachedZones.contains(bag) || (bag == first && hasGlobal);
-    };
     if (!result.zones.Put(Record(c.inst, kInstrumentHeader, instrument), 20, c.ibag, c.imod, c.igen,
-                          first, last, keep, rewrite)) {
+                          FirstBag(c.inst, kInstrumentHeader, instrument, 20),
+                          FirstBag(c.inst, kInstrumentHeader, instrument + 1, 20), keptZones,
+                          rewrite)) {
       return std::nullopt;
     }
   }

@@ -133,10 +133,9 @@ bool PrepareSynthesiser(std::span<const PresetUse> uses) {
   bool more = false;
   for (const PresetUse& use : uses) {
     const auto [entry, added] = s.presets.try_emplace(use.preset);
-    Strikes& known = entry->second;
-    const Strikes joined{known.keys | use.strikes.keys, known.velocities | use.strikes.velocities};
-    more = more || added || joined != known;
-    known = joined;
+    const Strikes before = entry->second;
+    entry->second |= use.strikes;
+    more = more || added || entry->second != before;
   }
   if (!s.loadedSoundFonts.empty() && !more) return true;
   if (LoadSoundFonts(s)) return true;
