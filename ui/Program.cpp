@@ -6,7 +6,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -67,8 +66,6 @@ void SaveSession() {
 // message box that is still open, so the process ends right here.
 [[noreturn]] void SaveSettingsAndQuit() {
   SaveSession();
-  std::cout.flush();
-  std::cerr.flush();
   std::fflush(nullptr);
   diagnostics::CheckForLeaksBeforeQuickExit();
   std::_Exit(EXIT_SUCCESS);

@@ -4,8 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -48,9 +48,20 @@ std::optional<std::string> FolderFromKernel() {
 
 // The name the program was started by, as the kernel kept it.
 std::string StartName() {
-  std::ifstream commandLine("/proc/self/cmdline", std::ios::binary);
   std::string first;
-  std::getline(commandLine, first, '\0');
+  const int fd = ::open("/proc/self/cmdline", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return first;
+  char chunk[256];
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    const std::string_view piece(chunk, static_cast<std::size_t>(got));
+    const std::size_t end = piece.find('\0');
+    first.append(piece.substr(0, end));
+    if (end != std::string_view::npos) break;
+  }
+  ::close(fd);
   return first;
 }
 
