@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/files/LittleEndian.h"
+#include "platform/sound/DlsLibraryStart.h"
 
 namespace zelkomi::platform::sound {
 namespace {
@@ -724,7 +725,10 @@ int LoadSoundFontSubset(fluid_synth_t* synth, const std::string& path,
     ::close(fd);
     if (layout) subset = MakeSubset(path, *layout, presets);
   }
-  if (!subset) return fluid_synth_sfload(synth, path.c_str(), 1);
+  if (!subset) {
+    StartDlsLibrary();
+    return fluid_synth_sfload(synth, path.c_str(), 1);
+  }
   // A name no file has, so only the subset's loader opens it; new at each load, so
   // FluidSynth's cache of sample points never hands out another subset's.
   static int loads = 0;
