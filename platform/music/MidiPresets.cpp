@@ -42,7 +42,8 @@ std::vector<sound::PresetUse> MidiPresets(std::span<const std::uint8_t> file) {
     c.preset = channel == kDrumChannel ? kStandardKit : kPiano;
     c.presets.insert(c.preset);
   }
-  std::map<sound::Preset, sound::Strikes> uses = {{kPiano, {}}, {kStandardKit, {}}};
+  const std::map<sound::Preset, sound::Strikes> starting = {{kPiano, {}}, {kStandardKit, {}}};
+  auto uses = starting;
   std::set<int> tracks;  // those with channel messages
   const bool read =
       ReadMidiEvents(file, [&](const MidiEvent& event) {
@@ -63,8 +64,9 @@ std::vector<sound::PresetUse> MidiPresets(std::span<const std::uint8_t> file) {
           Strike(c.strikes, event.data[0], event.data[1]);
         }
       }).has_value();
-  if (!read) return {{kPiano, {}}, {kStandardKit, {}}};
-  if (tracks.size() > 1) {
+  if (!read) {
+    uses = starting;
+  } else if (tracks.size() > 1) {
     for (const Channel& c : channels) {
       for (const sound::Preset& preset : c.presets) uses[preset] |= c.strikes;
     }
