@@ -34,6 +34,9 @@ fi
 source "$repo/tests/e2e/lib.sh"
 export LC_ALL=C.UTF-8
 work=$(mktemp -d "${TMPDIR:-/tmp}/zelkomi-bench.XXXXXX")
+# A desktop session's runtime folder, as both programs would have at a player's desktop.
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime
 pids=()
 pulse_pid=""
 cleanup() {
@@ -136,11 +139,14 @@ start_program() {
 }
 
 # first_span NAME MS COMMAND...: one start, ended MS milliseconds after it; sets first_paint
-# and cpu (its processor time, ms) for the caller.
+# and cpu (its processor time, ms) for the caller. SDL's driver is set in x_watch's own
+# environment, not by `env` in the command: each program is one exec from x_watch's fork, and
+# neither pays for a loader's run of another program in its start.
 first_span() {
   local name=$1 span=$2 line
   shift 2
-  line=$("$bin/x_watch" first "$span" "$@") || { echo "$name did not paint its field" >&2; exit 1; }
+  line=$(SDL_AUDIODRIVER=dummy "$bin/x_watch" first "$span" "$@") ||
+    { echo "$name did not paint its field" >&2; exit 1; }
   read -r first_paint cpu <<<"$line"
 }
 
@@ -166,16 +172,16 @@ measure_starts() {
   folder=$(game_folder)
   for ((turn = 1; turn <= starts; ++turn)); do
     if ((turn % 2)); then
-      first_second game env SDL_AUDIODRIVER=dummy "$folder/zelkomi"
+      first_second game "$folder/zelkomi"
       first_second floor "$bin/floor_window"
     else
       first_second floor "$bin/floor_window"
-      first_second game env SDL_AUDIODRIVER=dummy "$folder/zelkomi"
+      first_second game "$folder/zelkomi"
     fi
   done
   # Fewer of the longer starts: their figure is the modules' load, which the machine sways less.
   for ((turn = 1; turn <= (starts + 2) / 3; ++turn)); do
-    first_seconds game env SDL_AUDIODRIVER=dummy "$folder/zelkomi"
+    first_seconds game "$folder/zelkomi"
     first_seconds floor "$bin/floor_window"
   done
   rm -rf "$folder"
