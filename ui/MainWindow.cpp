@@ -54,8 +54,7 @@ const QPixmap& PlayerImage(game::Player player, game::Facing facing) {
     game::PerPlayer<std::array<QPixmap, std::size(game::kFacings)>> decoded;
     for (const game::Player each : game::kPlayers) {
       for (const game::Facing way : game::kFacings) {
-        decoded[each][static_cast<std::size_t>(way)] =
-            QPixmap(QString::fromLatin1(PlayerPicturePath(each, way)));
+        decoded[each][static_cast<std::size_t>(way)] = QPixmap(PlayerPicture(each, way));
       }
     }
     return decoded;
@@ -102,10 +101,11 @@ MainWindow::MainWindow(settings::SettingsRecord& settings, std::string mediaFold
     winId();
     frame_ = std::make_unique<platform::FrameExtentsQuestion>(*windowHandle());
   }
-  setWindowIcon(QIcon(QPixmap(QString::fromLatin1(assets::kChargePicture))));
+  const QPixmap charge(assets::kChargePicture);
+  setWindowIcon(QIcon(charge));
 
   // The players get their pictures from the game as it puts them on their start cells.
-  field_->SetImage(game::Picture::Charge, QPixmap(QString::fromLatin1(assets::kChargePicture)));
+  field_->SetImage(game::Picture::Charge, charge);
   overlay_ = new MessageOverlay(*field_, this);
   BuildTimers();
 

@@ -8,8 +8,8 @@
 
 namespace zelkomi::ui {
 
-// The resource path of a player's picture as he faces.
-constexpr const char* PlayerPicturePath(game::Player player, game::Facing facing) {
+// A player's picture as he faces.
+inline assets::XpmPicture PlayerPicture(game::Player player, game::Facing facing) {
   const auto index = static_cast<std::size_t>(facing);
   return player == game::Player::Black ? assets::kBlackPictures[index]
                                        : assets::kWhitePictures[index];

@@ -74,9 +74,10 @@ QPushButton* MakeButton(QWidget& parent, const char* name, const QRect& place,
   return button;
 }
 
-QLabel* MakePicture(QWidget& parent, const char* name, const QRect& place, const char* image) {
+QLabel* MakePicture(QWidget& parent, const char* name, const QRect& place,
+                    assets::XpmPicture image) {
   auto* picture = new QLabel(&parent);
-  picture->setPixmap(QPixmap(QString::fromLatin1(image)));
+  picture->setPixmap(QPixmap(image));
   Place(*picture, name, place);
   return picture;
 }
@@ -87,7 +88,7 @@ SettingsDialog::SettingsDialog(settings::SettingsRecord& settings, QWidget* pare
     : QDialog(parent), settings_(settings) {
   MakeFixedDialog(*this, kClientSize);
   setWindowTitle(FromUtf8(kSettingsTitle));
-  setWindowIcon(QIcon(QPixmap(QString::fromLatin1(assets::kChargePicture))));
+  setWindowIcon(QIcon(QPixmap(assets::kChargePicture)));
   BuildControls();
   Load();
 }
@@ -113,9 +114,9 @@ void SettingsDialog::BuildControls() {
   QLabel* record = MakeLabel(*this, "Label1", {8, 152, 257, 25}, FromUtf8(kMatchRecord));
   record->adjustSize();  // the label fits itself to its text, keeping its corner
   MakePicture(*this, "W", {72, 152, 32, 32},
-              PlayerPicturePath(game::Player::White, game::Facing::Down));
+              PlayerPicture(game::Player::White, game::Facing::Down));
   MakePicture(*this, "B", {120, 152, 32, 32},
-              PlayerPicturePath(game::Player::Black, game::Facing::Down));
+              PlayerPicture(game::Player::Black, game::Facing::Down));
   wins_[game::Player::White] = MakeLabel(*this, "WWin", {72, 184, 33, 17}, QStringLiteral("0"),
                                          Qt::AlignRight | Qt::AlignTop);
   MakeLabel(*this, "Label3", {104, 184, 17, 17}, FromUtf8(kWinsSeparator));

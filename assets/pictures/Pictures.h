@@ -1,24 +1,18 @@
 #pragma once
 
-// Resource paths of the game's pictures (32 x 32 XPM files with a transparent surround),
-// compiled in by the zelkomi_pictures library.
+// The game's pictures, 32 x 32 with a transparent surround, compiled into the program as the
+// XPM files' own data. QImage and QPixmap decode such data directly: a picture read by name
+// (from a file or a resource) would first go through the toolkit's image format plugins, whose
+// first look-up reads the description of every plugin installed, at the start of the game.
 
 namespace zelkomi::assets {
 
-inline constexpr const char* kChargePicture = ":/pictures/charge.xpm";
+using XpmPicture = const char* const*;
+
+extern const XpmPicture kChargePicture;
 
 // Indexed by facing: 0 up (the back of the head), 1 left, 2 right, 3 down (the front face).
-inline constexpr const char* kWhitePictures[4] = {
-    ":/pictures/white_up.xpm",
-    ":/pictures/white_left.xpm",
-    ":/pictures/white_right.xpm",
-    ":/pictures/white_down.xpm",
-};
-inline constexpr const char* kBlackPictures[4] = {
-    ":/pictures/black_up.xpm",
-    ":/pictures/black_left.xpm",
-    ":/pictures/black_right.xpm",
-    ":/pictures/black_down.xpm",
-};
+extern const XpmPicture kWhitePictures[4];
+extern const XpmPicture kBlackPictures[4];
 
 }  // namespace zelkomi::assets

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QImageReader>
-#include <QString>
 #include <algorithm>
 #include <ostream>
 #include <set>
@@ -15,9 +13,10 @@
 namespace {
 
 using zelkomi::assets::kChargePicture;
+using zelkomi::assets::XpmPicture;
 
 // A player's picture: Black's or White's, facing up, left, right or down (0-3).
-const char* PlayerPicture(bool black, int facing) {
+XpmPicture PlayerPicture(bool black, int facing) {
   return black ? zelkomi::assets::kBlackPictures[facing] : zelkomi::assets::kWhitePictures[facing];
 }
 
@@ -25,9 +24,7 @@ constexpr int kSize = 32;
 constexpr QRgb kBlack = qRgb(0, 0, 0);
 constexpr QRgb kWhite = qRgb(255, 255, 255);
 
-QImage Load(const char* path) {
-  return QImage(QString::fromLatin1(path)).convertToFormat(QImage::Format_ARGB32);
-}
+QImage Load(XpmPicture picture) { return QImage(picture).convertToFormat(QImage::Format_ARGB32); }
 
 bool Opaque(const QImage& image, int x, int y) {
   return x >= 0 && y >= 0 && x < image.width() && y < image.height() &&
@@ -59,27 +56,34 @@ Features CountFeatures(const QImage& image, bool black) {
   return features;
 }
 
-std::vector<std::string> AllPictures() {
-  std::vector<std::string> paths{kChargePicture};
+struct NamedPicture {
+  std::string name;
+  XpmPicture picture;
+};
+
+void PrintTo(const NamedPicture& named, std::ostream* os) { *os << named.name; }
+
+std::vector<NamedPicture> AllPictures() {
+  std::vector<NamedPicture> pictures{{"charge", kChargePicture}};
   for (const bool black : {false, true}) {
     for (int facing = 0; facing < 4; ++facing) {
-      paths.emplace_back(PlayerPicture(black, facing));
+      constexpr const char* kFacings[] = {"up", "left", "right", "down"};
+      pictures.push_back({std::string(black ? "black_" : "white_") + kFacings[facing],
+                          PlayerPicture(black, facing)});
     }
   }
-  return paths;
+  return pictures;
 }
 
-class EveryPicture : public testing::TestWithParam<std::string> {};
+class EveryPicture : public testing::TestWithParam<NamedPicture> {};
 
-TEST_P(EveryPicture, IsA32By32XpmWithTransparentCornersAndAnOpaqueCentre) {
-  const char* path = GetParam().c_str();
-  ASSERT_EQ(QImageReader(QString::fromLatin1(path)).format(), "xpm") << path;
-  const QImage original(QString::fromLatin1(path));
-  ASSERT_FALSE(original.isNull()) << path;
+TEST_P(EveryPicture, Is32By32WithTransparentCornersAndAnOpaqueCentre) {
+  const QImage original(GetParam().picture);
+  ASSERT_FALSE(original.isNull());
   EXPECT_EQ(original.size(), QSize(kSize, kSize));
   EXPECT_TRUE(original.hasAlphaChannel());
 
-  const QImage image = Load(path);
+  const QImage image = Load(GetParam().picture);
   const std::pair<int, int> corners[] = {
       {0, 0}, {kSize - 1, 0}, {0, kSize - 1}, {kSize - 1, kSize - 1}};
   for (const auto& [x, y] : corners) {
@@ -93,7 +97,7 @@ TEST_P(EveryPicture, IsA32By32XpmWithTransparentCornersAndAnOpaqueCentre) {
 }
 
 TEST_P(EveryPicture, UsesAtMostSixteenColoursCountingTransparency) {
-  const QImage image = Load(GetParam().c_str());
+  const QImage image = Load(GetParam().picture);
   std::set<QRgb> colours;
   for (int y = 0; y < image.height(); ++y) {
     for (int x = 0; x < image.width(); ++x) {
@@ -107,21 +111,19 @@ TEST_P(EveryPicture, UsesAtMostSixteenColoursCountingTransparency) {
   }
 }
 
-// ":/pictures/white_left.xpm" -> "white_left"
-std::string PictureName(const testing::TestParamInfo<std::string>& info) {
-  const std::string& path = info.param;
-  const std::size_t start = path.rfind('/') + 1;
-  return path.substr(start, path.rfind('.') - start);
+std::string PictureName(const testing::TestParamInfo<NamedPicture>& info) {
+  return info.param.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, EveryPicture, testing::ValuesIn(AllPictures()), PictureName);
 
 TEST(Pictures, AreNineDifferentImages) {
-  const std::vector<std::string> paths = AllPictures();
-  ASSERT_EQ(std::set<std::string>(paths.begin(), paths.end()).size(), 9u);
-  for (std::size_t i = 0; i < paths.size(); ++i) {
-    for (std::size_t j = i + 1; j < paths.size(); ++j) {
-      EXPECT_NE(Load(paths[i].c_str()), Load(paths[j].c_str())) << paths[i] << " == " << paths[j];
+  const std::vector<NamedPicture> pictures = AllPictures();
+  ASSERT_EQ(pictures.size(), 9u);
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    for (std::size_t j = i + 1; j < pictures.size(); ++j) {
+      EXPECT_NE(Load(pictures[i].picture), Load(pictures[j].picture))
+          << pictures[i].name << " == " << pictures[j].name;
     }
   }
 }

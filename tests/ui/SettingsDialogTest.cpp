@@ -465,7 +465,7 @@ TEST_F(SettingsDialogTest, TitleBarHasNoButtonsAndTheChargeAsIcon) {
     EXPECT_FALSE(flags.testFlag(absent)) << absent;
   }
   const QImage charge =
-      QImage(QString::fromLatin1(assets::kChargePicture)).convertToFormat(QImage::Format_ARGB32);
+      QImage(assets::kChargePicture).convertToFormat(QImage::Format_ARGB32);
   EXPECT_EQ(dialog_->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32),
             charge);
 }
@@ -475,8 +475,7 @@ TEST_F(SettingsDialogTest, ThePlayersShowTheirFrontViewsOnTheWindowColour) {
   for (const auto& [name, player] :
        {std::pair{"W", game::Player::White}, std::pair{"B", game::Player::Black}}) {
     const QImage expected =
-        QImage(QString::fromLatin1(PlayerPicturePath(player, game::Facing::Down)))
-            .convertToFormat(QImage::Format_ARGB32);
+        QImage(PlayerPicture(player, game::Facing::Down)).convertToFormat(QImage::Format_ARGB32);
     EXPECT_EQ(Label(name).pixmap().toImage().convertToFormat(QImage::Format_ARGB32), expected)
         << name;
   }

@@ -43,12 +43,13 @@ QImage WindowFixture::GrabField() {
 }
 
 QImage WindowFixture::PictureOf(game::Picture picture, game::Facing facing) {
-  const char* path = picture == game::Picture::Charge
-                         ? assets::kChargePicture
-                         : PlayerPicturePath(picture == game::Picture::Black ? game::Player::Black
-                                                                             : game::Player::White,
-                                             facing);
-  return QImage(QString::fromLatin1(path)).convertToFormat(QImage::Format_ARGB32);
+  const assets::XpmPicture xpm =
+      picture == game::Picture::Charge
+          ? assets::kChargePicture
+          : PlayerPicture(picture == game::Picture::Black ? game::Player::Black
+                                                          : game::Player::White,
+                          facing);
+  return QImage(xpm).convertToFormat(QImage::Format_ARGB32);
 }
 
 }  // namespace zelkomi::ui::testing
