@@ -335,7 +335,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange) {
     if (isActiveWindow()) {
-      input_->ReadDesktopRepeat();
+      input_->AskDesktopRepeat();
     } else {
       input_->LetGoOfEverything();
       if (keyRoute_ != nullptr) keyRoute_->LetGoOfEverything();

@@ -36,7 +36,7 @@ PlayerInput::PlayerInput(game::GameControl& control, const settings::KeyTable& k
   // A repeat is due on a given millisecond, as the desktop's would be.
   repeatTimer_.setTimerType(Qt::PreciseTimer);
   QObject::connect(&repeatTimer_, &QTimer::timeout, &repeatTimer_, [this] { OnRepeatTimer(); });
-  ReadDesktopRepeat();
+  AskDesktopRepeat();
 }
 
 PlayerInput::~PlayerInput() = default;
@@ -67,6 +67,7 @@ bool PlayerInput::IsDesktopRepeat(const QKeyEvent& event) {
 void PlayerInput::KeyPressed(const QKeyEvent& event) {
   const auto physicalKey = static_cast<int>(event.nativeScanCode());
   const bool repeat = IsDesktopRepeat(event);
+  TakeDesktopRepeat();
   if (!desktopAnswers_) {
     if (const auto learnt = learner_.Heard(physicalKey, repeat, Now())) {
       moves_.SetRepeat(*learnt);
@@ -85,6 +86,7 @@ void PlayerInput::StartCommand() {
 
 void PlayerInput::PressFrom(game::MoveSource source, game::Player player, int control,
                             game::Facing facing) {
+  TakeDesktopRepeat();
   moves_.Press(source, player, control, facing, Now());
   ArmRepeatTimer();
 }
@@ -108,8 +110,12 @@ void PlayerInput::LetGoOfEverything() {
   ArmRepeatTimer();
 }
 
-void PlayerInput::ReadDesktopRepeat() {
-  const std::optional<platform::KeyRepeat> desktop = platform::DesktopKeyRepeat();
+void PlayerInput::AskDesktopRepeat() { repeatQuestion_.emplace(); }
+
+void PlayerInput::TakeDesktopRepeat() {
+  if (!repeatQuestion_) return;
+  const std::optional<platform::KeyRepeat> desktop = repeatQuestion_->Answer();
+  repeatQuestion_.reset();
   desktopAnswers_ = desktop.has_value();
   if (desktop) moves_.SetRepeat({desktop->delay, desktop->interval, desktop->on});
 }
@@ -119,6 +125,7 @@ void PlayerInput::OnPadMoveDown(std::size_t pad, platform::PadControl control,
   if (!commands_.windowHasTheKeys()) return;
   KeyRoute* route = Route();
   if (route != nullptr && route->PadPressed(pad, ControlId(control), FacingOf(direction))) return;
+  TakeDesktopRepeat();
   moves_.Press(game::MoveSource::Pad, PlayerOf(pad), ControlId(control), FacingOf(direction),
                Now());
   ArmRepeatTimer();

@@ -4,11 +4,13 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "game/GameControl.h"
 #include "game/HeldMoves.h"
 #include "game/PressedKeys.h"
 #include "game/RepeatLearner.h"
+#include "platform/desktop/DesktopKeyRepeat.h"
 #include "platform/desktop/DesktopRepeatWatch.h"
 #include "platform/pads/Gamepads.h"
 #include "settings/SettingsRecord.h"
@@ -58,11 +60,11 @@ class PlayerInput : private platform::PadListener {
   bool IsDesktopRepeat(const QKeyEvent& event);
   // The window lost the keys (to another program, a menu, a dialog): nothing stays held.
   void LetGoOfEverything();
-  // The desktop's key repeat, read afresh: it may have changed while the window was away.
-  // A desktop that cannot be asked shows it in the repeats it sends of a held key; until
-  // then the X server's defaults stand. A desktop that tells of its changes has them read
-  // at once.
-  void ReadDesktopRepeat();
+  // The desktop's key repeat, asked afresh: it may have changed while the window was away.
+  // The answer is taken at the next press, so that nothing waits for it before. A desktop
+  // that cannot be asked shows it in the repeats it sends of a held key; until then the X
+  // server's defaults stand. A desktop that tells of its changes is asked again at once.
+  void AskDesktopRepeat();
   // Loads the pads' library on a thread of its own, then brings the pads up.
   void StartPads();
 
@@ -82,6 +84,8 @@ class PlayerInput : private platform::PadListener {
   void OnPadButton(std::size_t pad, platform::PadButton button) override;
   void OnPadGone(std::size_t pad) override;
 
+  // The answer to the last question of the desktop's repeat, if one is still to be taken.
+  void TakeDesktopRepeat();
   // The timer runs to the next repeat that is due, or stops when none is.
   void ArmRepeatTimer();
   game::InputTime Now() const;
@@ -90,6 +94,7 @@ class PlayerInput : private platform::PadListener {
   const settings::KeyTable& keys_;
   PadCommands commands_;
   game::HeldMoves moves_;
+  std::optional<platform::DesktopKeyRepeatQuestion> repeatQuestion_;
   bool desktopAnswers_ = false;
   game::PressedKeys pressedKeys_;
   game::RepeatLearner learner_;
@@ -97,7 +102,7 @@ class PlayerInput : private platform::PadListener {
   std::function<game::InputTime()> clock_;
   QTimer repeatTimer_;
   std::unique_ptr<platform::Gamepads> pads_;
-  platform::DesktopRepeatWatch repeatWatch_{[this] { ReadDesktopRepeat(); }};
+  platform::DesktopRepeatWatch repeatWatch_{[this] { AskDesktopRepeat(); }};
 };
 
 }  // namespace zelkomi::ui

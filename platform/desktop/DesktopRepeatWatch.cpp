@@ -1,44 +1,34 @@
 #include "platform/desktop/DesktopRepeatWatch.h"
 
-#include <QtGui/qguiapplication_platform.h>
-
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <cstdint>
 
-// After Qt's headers: Xlib defines macros (Bool, Status) that Qt's own names would clash with.
-#include <X11/XKBlib.h>
+#include "platform/desktop/XkbConnection.h"
+#include "platform/desktop/XkbProtocol.h"
 
 namespace zelkomi::platform {
 
-namespace {
-
-Display* QtDisplay() {
-  if (QGuiApplication::platformName() != QStringLiteral("xcb")) return nullptr;
-  const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 != nullptr ? x11->display() : nullptr;
-}
-
-}  // namespace
-
 DesktopRepeatWatch::DesktopRepeatWatch(std::function<void()> onChange)
     : onChange_(std::move(onChange)) {
-  Display* display = QtDisplay();
-  if (display == nullptr) return;
-  int opcode = 0;
-  int eventBase = 0;
-  int errorBase = 0;
-  int major = XkbMajorVersion;
-  int minor = XkbMinorVersion;
-  if (!XkbQueryExtension(display, &opcode, &eventBase, &errorBase, &major, &minor)) return;
-  Bool supported = False;
-  XkbSetDetectableAutoRepeat(display, True, &supported);
-  repeatsComeAsPresses_ = supported;
+  xcb_connection_t* connection = XkbConnection();
+  if (connection == nullptr) return;
+  // Neither request is waited for: the server takes them before any key the window can get.
+  // A refusal is dropped with the reply; the toolkit's handler of stray errors never sees it.
+  xcb_discard_reply(connection,
+                    xcb_xkb_per_client_flags(connection, XCB_XKB_ID_USE_CORE_KBD,
+                                             XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT,
+                                             XCB_XKB_PER_CLIENT_FLAG_DETECTABLE_AUTO_REPEAT, 0, 0, 0)
+                        .sequence);
   // Only the controls' notices are added; the toolkit's own choice of XKB events stays.
-  if (XkbSelectEvents(display, XkbUseCoreKbd, XkbControlsNotifyMask, XkbControlsNotifyMask)) {
-    xkbEventBase_ = eventBase;
-    QCoreApplication::instance()->installNativeEventFilter(this);
-  }
-  XFlush(display);
+  const xcb_xkb_select_events_details_t noDetails{};
+  xcb_discard_reply(connection, xcb_xkb_select_events_aux_checked(
+                                    connection, XCB_XKB_ID_USE_CORE_KBD,
+                                    XCB_XKB_EVENT_TYPE_CONTROLS_NOTIFY, 0,
+                                    XCB_XKB_EVENT_TYPE_CONTROLS_NOTIFY, 0, 0, &noDetails)
+                                    .sequence);
+  xcb_flush(connection);
+  xkbEventBase_ = XkbEventCode(connection);
+  QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
 DesktopRepeatWatch::~DesktopRepeatWatch() {
@@ -52,7 +42,7 @@ bool DesktopRepeatWatch::nativeEventFilter(const QByteArray& eventType, void* me
   // Every XKB event has the extension's one event code, and its own kind in the second byte.
   const auto* bytes = static_cast<const std::uint8_t*>(message);
   constexpr std::uint8_t kSentByAClient = 0x80;
-  if ((bytes[0] & ~kSentByAClient) == xkbEventBase_ && bytes[1] == XkbControlsNotify) {
+  if ((bytes[0] & ~kSentByAClient) == xkbEventBase_ && bytes[1] == XCB_XKB_CONTROLS_NOTIFY) {
     if (onChange_) onChange_();
   }
   return false;  // the toolkit sees the event too

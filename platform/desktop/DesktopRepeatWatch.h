@@ -18,14 +18,10 @@ class DesktopRepeatWatch : private QAbstractNativeEventFilter {
   DesktopRepeatWatch(const DesktopRepeatWatch&) = delete;
   DesktopRepeatWatch& operator=(const DesktopRepeatWatch&) = delete;
 
-  // The server sends a held key's repeats as presses without releases.
-  bool RepeatsComeAsPresses() const { return repeatsComeAsPresses_; }
-
  private:
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
   std::function<void()> onChange_;
-  bool repeatsComeAsPresses_ = false;
   int xkbEventBase_ = -1;  // none: nothing to watch
 };
 

@@ -1,13 +1,11 @@
 #include "platform/keys/X11Keymap.h"
 
 #include <xcb/xcb.h>
-// The XKB protocol header names a field "explicit", which C++ reserves.
-#define explicit explicit_
-#include <xcb/xkb.h>
-#undef explicit
 #include <xkbcommon/xkbcommon-x11.h>
 
 #include <QCoreApplication>
+
+#include "platform/desktop/XkbProtocol.h"
 
 namespace zelkomi::platform {
 

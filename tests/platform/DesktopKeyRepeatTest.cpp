@@ -57,6 +57,8 @@ class DesktopKeyRepeatTest : public ::testing::Test {
   Display* display_ = nullptr;
 };
 
+std::optional<KeyRepeat> DesktopKeyRepeat() { return DesktopKeyRepeatQuestion().Answer(); }
+
 TEST_F(DesktopKeyRepeatTest, AFreshServerRepeatsAfter660MsAt25PerSecond) {
   EXPECT_EQ(DesktopKeyRepeat(), (KeyRepeat{milliseconds(660), milliseconds(40), true}));
 }
@@ -71,6 +73,19 @@ TEST_F(DesktopKeyRepeatTest, RepeatingSwitchedOffIsRead) {
   const std::optional<KeyRepeat> repeat = DesktopKeyRepeat();
   ASSERT_TRUE(repeat);
   EXPECT_FALSE(repeat->on);
+}
+
+// The answer is the repeat at the asking, however late it is read; an answer left unread is
+// dropped, and the questions after it get their own.
+TEST_F(DesktopKeyRepeatTest, EachQuestionGetsTheRepeatOfItsOwnMoment) {
+  SetRate(300, 30);
+  DesktopKeyRepeatQuestion before;
+  { DesktopKeyRepeatQuestion unread; }
+  SetRate(450, 15);
+  DesktopKeyRepeatQuestion after;
+  EXPECT_EQ(after.Answer(), (KeyRepeat{milliseconds(450), milliseconds(15), true}));
+  EXPECT_EQ(before.Answer(), (KeyRepeat{milliseconds(300), milliseconds(30), true}));
+  EXPECT_EQ(before.Answer(), std::nullopt) << "a second reading";
 }
 
 }  // namespace
