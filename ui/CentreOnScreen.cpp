@@ -55,8 +55,9 @@ void CentreOnScreen(QWidget& window) {
     Centre(window, KnownFrameOf(window));
     return;
   }
+  platform::FrameExtentsQuestion frame;
   window.winId();  // the window manager is asked about a native window
-  platform::FrameExtentsQuestion frame(*window.windowHandle());
+  frame.Ask(*window.windowHandle());
   CentreOnScreen(window, frame);
 }
 

@@ -87,6 +87,10 @@ MainWindow::MainWindow(settings::SettingsRecord& settings, std::string mediaFold
   gameTitle_ = std::string(game::kWindowTitle);
   setWindowTitle(FromUtf8(game::kWindowTitle));
 
+  // Made ready while the window is built.
+  if (platform::FramesAreAskedOfTheWindowManager()) {
+    frame_ = std::make_unique<platform::FrameExtentsQuestion>();
+  }
   field_ = new FieldWidget(this);
   setCentralWidget(field_);
   BuildMenu();
@@ -97,9 +101,9 @@ MainWindow::MainWindow(settings::SettingsRecord& settings, std::string mediaFold
   adjustSize();
   // Asked once the window's size is fixed (a frame around a window that cannot be resized has
   // no grip), the window manager answers while the rest of the window is built.
-  if (platform::FramesAreAskedOfTheWindowManager()) {
+  if (frame_ != nullptr) {
     winId();
-    frame_ = std::make_unique<platform::FrameExtentsQuestion>(*windowHandle());
+    frame_->Ask(*windowHandle());
   }
   const QPixmap charge(assets::kChargePicture);
   setWindowIcon(QIcon(charge));

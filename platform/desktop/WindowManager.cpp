@@ -11,8 +11,12 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <future>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <system_error>
+#include <utility>
 
 // After Qt's headers: Xlib's macros clash with Qt's names.
 #include <X11/Xlib.h>
@@ -55,15 +59,6 @@ struct Disconnect {
   void operator()(xcb_connection_t* connection) const { xcb_disconnect(connection); }
 };
 using OwnConnection = std::unique_ptr<xcb_connection_t, Disconnect>;
-
-OwnConnection ConnectToTheSameDisplay() {
-  const auto* x11 = X11Application();
-  Display* display = x11 != nullptr ? x11->display() : nullptr;
-  OwnConnection connection(xcb_connect(display != nullptr ? XDisplayString(display) : nullptr,
-                                       nullptr));
-  if (xcb_connection_has_error(connection.get()) != 0) return nullptr;
-  return connection;
-}
 
 xcb_atom_t Atom(xcb_connection_t* connection, std::string_view name) {
   const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
@@ -114,101 +109,148 @@ bool Lists(const xcb_get_property_reply_t* atomList, xcb_atom_t atom) {
   return std::find(atoms, atoms + count, atom) != atoms + count;
 }
 
-}  // namespace
 
-bool FramesAreAskedOfTheWindowManager() { return X11Connection() != nullptr; }
-
-// The answer is a property on the window: its change is waited for on a connection of our own,
-// which hears of the window's property changes from before the request on. Every look before
-// the request goes out in a batch, each batch one round trip.
-struct FrameExtentsQuestion::Asked {
+// What the question needs before there is a window to ask about, made ready off the window's
+// thread: each batch of looks is one round trip.
+struct Readiness {
   OwnConnection own;
-  xcb_window_t window = XCB_WINDOW_NONE;
+  xcb_window_t root = XCB_WINDOW_NONE;  // of the display's first screen
   xcb_atom_t extents = XCB_ATOM_NONE;
-  std::optional<QMargins> known;  // set on the window before it was asked about
-  std::chrono::steady_clock::time_point deadline;
+  xcb_atom_t request = XCB_ATOM_NONE;
+  bool managerEstimates = false;  // a window manager runs that estimates frames
 };
 
-FrameExtentsQuestion::FrameExtentsQuestion(const QWindow& window) {
-  xcb_connection_t* toolkit = X11Connection();
-  if (toolkit == nullptr || window.handle() == nullptr) return;
-  // The frame depends on what the toolkit has told the window manager of the window (its size
-  // hints, say): the X server has taken all of that before the question goes on the other
-  // connection.
-  std::free(xcb_get_input_focus_reply(toolkit, xcb_get_input_focus(toolkit), nullptr));
-  auto asked = std::make_unique<Asked>();
-  asked->own = ConnectToTheSameDisplay();
-  xcb_connection_t* own = asked->own.get();
-  if (own == nullptr) return;
-  asked->window = static_cast<xcb_window_t>(window.winId());
-  const std::uint32_t propertyChanges = XCB_EVENT_MASK_PROPERTY_CHANGE;
-  xcb_change_window_attributes(own, asked->window, XCB_CW_EVENT_MASK, &propertyChanges);
+Readiness GetReady(const std::string& displayName) {
+  Readiness ready;
+  int screen = 0;
+  OwnConnection own(xcb_connect(displayName.empty() ? nullptr : displayName.c_str(), &screen));
+  if (xcb_connection_has_error(own.get()) != 0) return ready;
+  xcb_connection_t* connection = own.get();
+  xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+  for (int i = 0; i < screen && screens.rem > 0; ++i) xcb_screen_next(&screens);
+  if (screens.rem == 0) return ready;
+  ready.root = screens.data->root;
 
   constexpr std::array<std::string_view, 4> kNames{
       "_NET_FRAME_EXTENTS", "_NET_SUPPORTING_WM_CHECK", "_NET_REQUEST_FRAME_EXTENTS",
       "_NET_SUPPORTED"};
   std::array<xcb_intern_atom_cookie_t, kNames.size()> atomCookies{};
   for (std::size_t i = 0; i < kNames.size(); ++i) {
-    atomCookies[i] = xcb_intern_atom(own, 0, static_cast<std::uint16_t>(kNames[i].size()),
+    atomCookies[i] = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(kNames[i].size()),
                                      kNames[i].data());
   }
-  const xcb_get_geometry_cookie_t geometryCookie = xcb_get_geometry(own, asked->window);
   std::array<xcb_atom_t, kNames.size()> atoms{};
   for (std::size_t i = 0; i < kNames.size(); ++i) {
-    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(own, atomCookies[i], nullptr));
+    const Reply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(connection, atomCookies[i], nullptr));
     atoms[i] = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
   }
   const auto [extents, check, request, supportedName] = atoms;
-  const Reply<xcb_get_geometry_reply_t> geometry(
-      xcb_get_geometry_reply(own, geometryCookie, nullptr));
-  if (geometry == nullptr) return;
-  const xcb_window_t root = geometry->root;
-  asked->extents = extents;
+  ready.extents = extents;
+  ready.request = request;
 
-  // Known already, or a window manager that runs (its check window names itself, as long as it
-  // lives) and says that it estimates frames for windows not yet shown.
+  // A window manager that runs (its check window names itself, as long as it lives) and says
+  // that it estimates frames for windows not yet shown.
   constexpr std::uint32_t kLongestList = 1024;
-  const auto knownCookie = xcb_get_property(own, 0, asked->window, extents, XCB_ATOM_CARDINAL, 0, 4);
-  const auto managerCookie = xcb_get_property(own, 0, root, check, XCB_ATOM_WINDOW, 0, 1);
+  const auto managerCookie = xcb_get_property(connection, 0, ready.root, check, XCB_ATOM_WINDOW,
+                                              0, 1);
   const auto supportedCookie =
-      xcb_get_property(own, 0, root, supportedName, XCB_ATOM_ATOM, 0, kLongestList);
-  const Reply<xcb_get_property_reply_t> known(xcb_get_property_reply(own, knownCookie, nullptr));
+      xcb_get_property(connection, 0, ready.root, supportedName, XCB_ATOM_ATOM, 0, kLongestList);
   const Reply<xcb_get_property_reply_t> manager(
-      xcb_get_property_reply(own, managerCookie, nullptr));
+      xcb_get_property_reply(connection, managerCookie, nullptr));
   const Reply<xcb_get_property_reply_t> supported(
-      xcb_get_property_reply(own, supportedCookie, nullptr));
-  asked->known = FrameExtentsOf(known.get());
-  if (asked->known) {
-    asked_ = std::move(asked);
-    return;
-  }
+      xcb_get_property_reply(connection, supportedCookie, nullptr));
   const xcb_window_t checkWindow = WindowIn(manager.get());
-  if (checkWindow == XCB_WINDOW_NONE || !Lists(supported.get(), request) ||
-      WindowIn(own, checkWindow, check) != checkWindow) {
-    return;
-  }
+  ready.managerEstimates = checkWindow != XCB_WINDOW_NONE && Lists(supported.get(), request) &&
+                           WindowIn(connection, checkWindow, check) == checkWindow;
+  ready.own = std::move(own);
+  return ready;
+}
 
-  xcb_client_message_event_t message{};
-  message.response_type = XCB_CLIENT_MESSAGE;
-  message.format = 32;
-  message.window = asked->window;
-  message.type = request;
-  xcb_send_event(own, 0, root,
-                 XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                 reinterpret_cast<const char*>(&message));
-  xcb_flush(own);
-  asked->deadline = std::chrono::steady_clock::now() + kFrameAnswerDeadline;
-  asked_ = std::move(asked);
+}  // namespace
+
+bool FramesAreAskedOfTheWindowManager() { return X11Connection() != nullptr; }
+
+// The answer is a property on the window: its change is waited for on a connection of our own,
+// which hears of the window's property changes from before the request on.
+struct FrameExtentsQuestion::State {
+  std::future<Readiness> ready;
+  OwnConnection own;
+  xcb_window_t window = XCB_WINDOW_NONE;
+  xcb_window_t root = XCB_WINDOW_NONE;
+  xcb_atom_t extents = XCB_ATOM_NONE;
+  xcb_get_geometry_cookie_t geometry{};
+  xcb_get_property_cookie_t known{};  // set on the window before it was asked about
+  bool looksToRead = false;  // the geometry's and the known frame's replies
+  std::chrono::steady_clock::time_point deadline;
+};
+
+FrameExtentsQuestion::FrameExtentsQuestion() {
+  const auto* x11 = X11Application();
+  if (x11 == nullptr) return;
+  Display* display = x11->display();
+  std::string displayName = display != nullptr ? XDisplayString(display) : "";
+  state_ = std::make_unique<State>();
+  try {
+    state_->ready = std::async(std::launch::async, GetReady, std::move(displayName));
+  } catch (const std::system_error&) {
+    // No thread to be had: made ready when asked.
+    state_->ready = std::async(std::launch::deferred, GetReady, std::move(displayName));
+  }
 }
 
 FrameExtentsQuestion::~FrameExtentsQuestion() = default;
 
+void FrameExtentsQuestion::Ask(const QWindow& window) {
+  xcb_connection_t* toolkit = X11Connection();
+  if (state_ == nullptr || !state_->ready.valid() || toolkit == nullptr ||
+      window.handle() == nullptr) {
+    return;
+  }
+  Readiness ready = state_->ready.get();
+  if (ready.own == nullptr || !ready.managerEstimates) return;
+  state_->own = std::move(ready.own);
+  state_->root = ready.root;
+  state_->extents = ready.extents;
+  state_->window = static_cast<xcb_window_t>(window.winId());
+  // The window, and what the toolkit has told the window manager of it (its size hints, say,
+  // which the frame depends on), are with the X server before anything goes about it on the
+  // other connection.
+  std::free(xcb_get_input_focus_reply(toolkit, xcb_get_input_focus(toolkit), nullptr));
+  xcb_connection_t* own = state_->own.get();
+  const std::uint32_t propertyChanges = XCB_EVENT_MASK_PROPERTY_CHANGE;
+  xcb_change_window_attributes(own, state_->window, XCB_CW_EVENT_MASK, &propertyChanges);
+  state_->geometry = xcb_get_geometry(own, state_->window);
+  xcb_client_message_event_t message{};
+  message.response_type = XCB_CLIENT_MESSAGE;
+  message.format = 32;
+  message.window = state_->window;
+  message.type = ready.request;
+  xcb_send_event(own, 0, state_->root,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                 reinterpret_cast<const char*>(&message));
+  // Read by the server before the window manager can answer: a frame it shows was set before.
+  state_->known =
+      xcb_get_property(own, 0, state_->window, state_->extents, XCB_ATOM_CARDINAL, 0, 4);
+  xcb_flush(own);
+  state_->looksToRead = true;
+  state_->deadline = std::chrono::steady_clock::now() + kFrameAnswerDeadline;
+}
+
 std::optional<QMargins> FrameExtentsQuestion::Answer() {
-  if (asked_ == nullptr) return std::nullopt;
-  xcb_connection_t* own = asked_->own.get();
-  const xcb_window_t window = asked_->window;
-  const xcb_atom_t extents = asked_->extents;
-  if (asked_->known) return asked_->known;
+  if (state_ == nullptr || state_->own == nullptr) return std::nullopt;
+  xcb_connection_t* own = state_->own.get();
+  const xcb_window_t window = state_->window;
+  const xcb_atom_t extents = state_->extents;
+  if (std::exchange(state_->looksToRead, false)) {
+    const Reply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(own, state_->geometry, nullptr));
+    const Reply<xcb_get_property_reply_t> known(
+        xcb_get_property_reply(own, state_->known, nullptr));
+    // Asked of the first screen's window manager, about a window on another screen: no answer.
+    if (geometry == nullptr || geometry->root != state_->root) return std::nullopt;
+    if (auto frame = FrameExtentsOf(known.get())) return frame;
+  }
   // Its property changes are heard from before the request on: the answer comes as one.
   for (;;) {
     while (const Reply<xcb_generic_event_t> event{xcb_poll_for_event(own)}) {
@@ -220,7 +262,7 @@ std::optional<QMargins> FrameExtentsQuestion::Answer() {
     }
     if (xcb_connection_has_error(own) != 0) return std::nullopt;
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-                          asked_->deadline - std::chrono::steady_clock::now())
+                          state_->deadline - std::chrono::steady_clock::now())
                           .count();
     if (left <= 0) return std::nullopt;
     pollfd readable{xcb_get_file_descriptor(own), POLLIN, 0};
