@@ -220,7 +220,9 @@ measure() {
   sleep 1
   record "${name}_game_percent" "$(cpu_percent "$pid")"
   sleep 3 # the start message has surely gone
-  read -r median p99 <<<"$("$bin/x_watch" keys "$window" "$key_right" "$key_left" 200)"
+  # 600 presses: the 99th percentile is then the sixth slowest, not the second of 200, which one
+  # busy moment of the machine decides.
+  read -r median p99 <<<"$("$bin/x_watch" keys "$window" "$key_right" "$key_left" 600)"
   record "${name}_key_median_ms" "$median"
   record "${name}_key_p99_ms" "$p99"
   # Black up and left, White down and right onto the charge, which crushes Black: the game set.
