@@ -109,12 +109,11 @@ bool Lists(const xcb_get_property_reply_t* atomList, xcb_atom_t atom) {
   return std::find(atoms, atoms + count, atom) != atoms + count;
 }
 
-
 // What the question needs before there is a window to ask about, made ready off the window's
 // thread: each batch of looks is one round trip.
 struct Readiness {
   OwnConnection own;
-  xcb_window_t root = XCB_WINDOW_NONE;  // of the display's first screen
+  xcb_window_t root = XCB_WINDOW_NONE;  // of the display's default screen
   xcb_atom_t extents = XCB_ATOM_NONE;
   xcb_atom_t request = XCB_ATOM_NONE;
   bool managerEstimates = false;  // a window manager runs that estimates frames
@@ -174,11 +173,9 @@ bool FramesAreAskedOfTheWindowManager() { return X11Connection() != nullptr; }
 // The answer is a property on the window: its change is waited for on a connection of our own,
 // which hears of the window's property changes from before the request on.
 struct FrameExtentsQuestion::State {
-  std::future<Readiness> ready;
-  OwnConnection own;
+  std::future<Readiness> coming;
+  Readiness ready;
   xcb_window_t window = XCB_WINDOW_NONE;
-  xcb_window_t root = XCB_WINDOW_NONE;
-  xcb_atom_t extents = XCB_ATOM_NONE;
   xcb_get_geometry_cookie_t geometry{};
   xcb_get_property_cookie_t known{};  // set on the window before it was asked about
   bool looksToRead = false;  // the geometry's and the known frame's replies
@@ -192,10 +189,10 @@ FrameExtentsQuestion::FrameExtentsQuestion() {
   std::string displayName = display != nullptr ? XDisplayString(display) : "";
   state_ = std::make_unique<State>();
   try {
-    state_->ready = std::async(std::launch::async, GetReady, std::move(displayName));
+    state_->coming = std::async(std::launch::async, GetReady, std::move(displayName));
   } catch (const std::system_error&) {
     // No thread to be had: made ready when asked.
-    state_->ready = std::async(std::launch::deferred, GetReady, std::move(displayName));
+    state_->coming = std::async(std::launch::deferred, GetReady, std::move(displayName));
   }
 }
 
@@ -203,21 +200,22 @@ FrameExtentsQuestion::~FrameExtentsQuestion() = default;
 
 void FrameExtentsQuestion::Ask(const QWindow& window) {
   xcb_connection_t* toolkit = X11Connection();
-  if (state_ == nullptr || !state_->ready.valid() || toolkit == nullptr ||
+  if (state_ == nullptr || !state_->coming.valid() || toolkit == nullptr ||
       window.handle() == nullptr) {
     return;
   }
-  Readiness ready = state_->ready.get();
-  if (ready.own == nullptr || !ready.managerEstimates) return;
-  state_->own = std::move(ready.own);
-  state_->root = ready.root;
-  state_->extents = ready.extents;
+  state_->ready = state_->coming.get();
+  const Readiness& ready = state_->ready;
+  if (ready.own == nullptr || !ready.managerEstimates) {
+    state_->ready.own.reset();  // nothing to be answered
+    return;
+  }
   state_->window = static_cast<xcb_window_t>(window.winId());
   // The window, and what the toolkit has told the window manager of it (its size hints, say,
   // which the frame depends on), are with the X server before anything goes about it on the
   // other connection.
   std::free(xcb_get_input_focus_reply(toolkit, xcb_get_input_focus(toolkit), nullptr));
-  xcb_connection_t* own = state_->own.get();
+  xcb_connection_t* own = ready.own.get();
   const std::uint32_t propertyChanges = XCB_EVENT_MASK_PROPERTY_CHANGE;
   xcb_change_window_attributes(own, state_->window, XCB_CW_EVENT_MASK, &propertyChanges);
   state_->geometry = xcb_get_geometry(own, state_->window);
@@ -226,29 +224,30 @@ void FrameExtentsQuestion::Ask(const QWindow& window) {
   message.format = 32;
   message.window = state_->window;
   message.type = ready.request;
-  xcb_send_event(own, 0, state_->root,
+  xcb_send_event(own, 0, ready.root,
                  XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                  reinterpret_cast<const char*>(&message));
   // Read by the server before the window manager can answer: a frame it shows was set before.
   state_->known =
-      xcb_get_property(own, 0, state_->window, state_->extents, XCB_ATOM_CARDINAL, 0, 4);
+      xcb_get_property(own, 0, state_->window, ready.extents, XCB_ATOM_CARDINAL, 0, 4);
   xcb_flush(own);
   state_->looksToRead = true;
   state_->deadline = std::chrono::steady_clock::now() + kFrameAnswerDeadline;
 }
 
 std::optional<QMargins> FrameExtentsQuestion::Answer() {
-  if (state_ == nullptr || state_->own == nullptr) return std::nullopt;
-  xcb_connection_t* own = state_->own.get();
+  if (state_ == nullptr || state_->ready.own == nullptr) return std::nullopt;
+  xcb_connection_t* own = state_->ready.own.get();
   const xcb_window_t window = state_->window;
-  const xcb_atom_t extents = state_->extents;
+  const xcb_atom_t extents = state_->ready.extents;
   if (std::exchange(state_->looksToRead, false)) {
     const Reply<xcb_get_geometry_reply_t> geometry(
         xcb_get_geometry_reply(own, state_->geometry, nullptr));
     const Reply<xcb_get_property_reply_t> known(
         xcb_get_property_reply(own, state_->known, nullptr));
-    // Asked of the first screen's window manager, about a window on another screen: no answer.
-    if (geometry == nullptr || geometry->root != state_->root) return std::nullopt;
+    // Asked of the default screen's window manager, about a window on another screen: no
+    // answer.
+    if (geometry == nullptr || geometry->root != state_->ready.root) return std::nullopt;
     if (auto frame = FrameExtentsOf(known.get())) return frame;
   }
   // Its property changes are heard from before the request on: the answer comes as one.

@@ -32,7 +32,7 @@ class FrameExtentsQuestion {
 
   // The answer, waited for if it has not come yet. Empty where nobody can tell: no X11
   // display, no window manager, or one that does not estimate frames, or gives no answer
-  // within a second of the asking; a window on another X screen than the display's first.
+  // within a second of the asking; a window on another X screen than the display's default.
   std::optional<QMargins> Answer();
 
  private:
