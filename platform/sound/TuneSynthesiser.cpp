@@ -23,9 +23,9 @@ namespace {
 // The gain SDL_mixer's decoder set at full music volume (1.2 times the volume over its
 // largest), so the tune sounds as loud as it always has.
 constexpr float kGain = 1.2f;
-// The game's tune needs 66 voices at its busiest; FluidSynth's default of 256 would each be
-// kept ready in memory.
-constexpr int kVoices = 96;
+// The game's tune needs 66 voices at its busiest; FluidSynth keeps each ready in memory (some
+// 11 kB a voice), 256 by default. 80 leave room for a busier tune in the media folder.
+constexpr int kVoices = 80;
 constexpr int kBytesPerFrame = 4;
 // A stop fades the tune out over about 6 ms instead of cutting it mid-wave.
 constexpr int kFadeFrames = 256;
