@@ -267,7 +267,24 @@ measure_synthesiser() {
   stop_program "$synth"
 }
 
+# The time the allowed processors were runnable but the hypervisor ran something else (a
+# virtual machine's steal), which no load average shows: "STEAL TOTAL" in clock ticks.
+steal_and_total() {
+  local allowed
+  allowed=$(awk '/^Cpus_allowed_list:/ { print $2 }' /proc/self/status)
+  awk -v allowed="$allowed" '
+    BEGIN {
+      n = split(allowed, ranges, ",")
+      for (i = 1; i <= n; ++i) {
+        m = split(ranges[i], ends, "-")
+        for (c = ends[1]; c <= (m > 1 ? ends[2] : ends[1]); ++c) wanted["cpu" c] = 1
+      }
+    }
+    $1 in wanted { for (f = 2; f <= NF; ++f) total += $f; steal += $9 }
+    END { print steal, total }' /proc/stat
+}
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+read -r steal_before total_before <<<"$(steal_and_total)"
 for ((round = 1; round <= rounds; ++round)); do
   echo "round $round of $rounds" >&2
   measure_starts
@@ -302,8 +319,11 @@ difference() {
 }
 
 echo
+read -r steal_after total_after <<<"$(steal_and_total)"
 echo "Zelkomi beside its floor: $(nproc) cores, load average $load_before before and" \
-  "$(cut -d' ' -f1-3 /proc/loadavg) after; $rounds rounds of $starts starts each, medians;" \
+  "$(cut -d' ' -f1-3 /proc/loadavg) after, $(awk -v s=$((steal_after - steal_before)) \
+  -v t=$((total_after - total_before)) 'BEGIN { printf "%.1f", t > 0 ? 100 * s / t : 0 }') %" \
+  "of their time stolen by the hypervisor; $rounds rounds of $starts starts each, medians;" \
   "$seconds s a CPU measure"
 echo
 echo "| measure | game | floor | game / floor | target |"
