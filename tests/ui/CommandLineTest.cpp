@@ -150,7 +150,9 @@ TEST(ParseCommandLine, TakesTheComputersSeatAndLevel) {
     for (const std::string& argument : c.arguments) shown += " [" + argument + "]";
     EXPECT_EQ(request.action, c.action) << shown;
     EXPECT_EQ(request.problem, c.problem) << shown;
-    if (c.action != Misuse) EXPECT_EQ(request.opponent, c.opponent) << shown;
+    if (c.action != Misuse) {
+      EXPECT_EQ(request.opponent, c.opponent) << shown;
+    }
   }
 }
 
