@@ -322,7 +322,7 @@ echo
 read -r steal_after total_after <<<"$(steal_and_total)"
 echo "Zelkomi beside its floor: $(nproc) cores, load average $load_before before and" \
   "$(cut -d' ' -f1-3 /proc/loadavg) after, $(awk -v s=$((steal_after - steal_before)) \
-  -v t=$((total_after - total_before)) 'BEGIN { printf "%.1f", t > 0 ? 100 * s / t : 0 }') %" \
+  -v t=$((total_after - total_before)) 'BEGIN { printf "%.1f", (t > 0 ? 100 * s / t : 0) }') %" \
   "of their time stolen by the hypervisor; $rounds rounds of $starts starts each, medians;" \
   "$seconds s a CPU measure"
 echo
