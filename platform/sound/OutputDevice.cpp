@@ -141,6 +141,13 @@ bool ProbeOutput() {
   return true;
 }
 
+void EndOutput() {
+  Output& output = TheOutput();
+  const std::lock_guard lock(output.device);
+  ShutLocked(output);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
 void WantOutput() {
   Output& output = TheOutput();
   const std::lock_guard lock(output.keeperLock);

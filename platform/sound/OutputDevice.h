@@ -25,6 +25,10 @@ bool StartOutput(SoundSource source);
 // stderr, when there is none.
 bool ProbeOutput();
 
+// Lets SDL's audio go for the rest of the run, when nothing will ever sound: a driver may keep
+// a thread that wakes to look for devices (ALSA's, ten times a second).
+void EndOutput();
+
 // Asks for the device to be open; the keeper opens it if it is shut, on a thread of its own,
 // so the caller never waits for the device. Whatever the sources hold by then sounds from the
 // device's very first buffer. A device that cannot open is said once on stderr.

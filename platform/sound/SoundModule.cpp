@@ -29,7 +29,12 @@ bool AnythingSounds() { return TuneSounding() || SoundsPlaying() > 0; }
 StartResult Start() {
   static const StartResult result = WithThreadTidied([] {
     QuietSoundLibraries();
-    if (!StartOutput({.render = RenderAll, .sounding = AnythingSounds}) || !ProbeOutput()) {
+    if (!StartOutput({.render = RenderAll, .sounding = AnythingSounds})) {
+      return StartResult::NoAudioDevice;
+    }
+    // Without a device the game plays silent to its end: SDL's audio is not kept for it.
+    if (!ProbeOutput()) {
+      EndOutput();
       return StartResult::NoAudioDevice;
     }
     return ChooseSoundFont() ? StartResult::Ready : StartResult::NoSoundFont;

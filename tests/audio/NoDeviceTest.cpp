@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <string>
 
@@ -40,6 +42,14 @@ TEST(NoDeviceTest, EveryCommandFailsWithOneLineOnStderr) {
   EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
   EXPECT_TRUE(printed.starts_with("zelkomi: no audio device (")) << printed;
   EXPECT_TRUE(printed.ends_with("); playing without sound\n")) << printed;
+}
+
+// Silent, the game lets SDL's audio go: a driver's own thread would go on waking the process
+// (ALSA's looks for devices ten times a second).
+TEST(NoDeviceTest, SdlsAudioIsNotKeptForASilentRun) {
+  MusicDevice().Open(Utf8(MediaFolder() / kMusicFileName), kMusicAlias);
+  MusicDevice().Close(kMusicAlias);
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
 }  // namespace
