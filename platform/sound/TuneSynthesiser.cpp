@@ -2,18 +2,24 @@
 
 #include <SDL_mixer.h>
 #include <fluidsynth.h>
+#include <pthread.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <mutex>
-#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "diagnostics/Problem.h"
 #include "platform/sound/OutputDevice.h"
+#include "platform/sound/PieceRing.h"
 #include "platform/sound/QuietLibraries.h"
 #include "platform/sound/SoundFontSubset.h"
 
@@ -36,9 +42,19 @@ constexpr int kDrainFrames = 1024;
 // in pieces of this many frames whatever the device's buffer: its notes fall on the very frames
 // SDL_mixer's decoder gave them.
 constexpr int kPieceFrames = 1024;
+// Rendered ahead: about 190 ms of the tune, asked for again when half of it is left.
+constexpr int kAheadPieces = 8;
+// The renderer ahead runs only when nothing else wants the processor. Kept waiting longer than
+// this for a piece, it leaves the rest to the audio thread, so a busy machine never finds the
+// synthesiser's lock held by a thread it has set aside.
+constexpr std::chrono::milliseconds kAheadTooLate{5};
+constexpr std::uint64_t kNotBegun = std::numeric_limits<std::uint64_t>::max();
+
+using Clock = std::chrono::steady_clock;
 
 struct Synthesiser {
-  // The audio thread renders under it.
+  // Held to render and to change what plays. The audio thread takes it only when the pieces
+  // rendered ahead run out, and for a stop's fade.
   std::mutex lock;
   fluid_settings_t* settings = nullptr;
   fluid_synth_t* synth = nullptr;
@@ -47,13 +63,17 @@ struct Synthesiser {
   fluid_player_t* player = nullptr;
   int playing = -1;
   std::atomic<bool> sounding{false};  // also while a stopped tune fades out
-  int fadeLeft = 0;                   // frames of the fade still to render
-  // The piece rendered last and how much of it the device has taken.
-  std::array<std::int16_t, 2 * kPieceFrames> piece{};
-  int pieceTaken = kPieceFrames;
-  std::optional<std::uint64_t> firstFrame;  // the mixer's count at the tune's first frame
-  std::vector<std::string> soundFonts;      // the paths, as chosen when the synthesiser was made
-  std::map<Preset, Strikes> presets;        // what the tunes play, loaded from them
+  std::atomic<bool> live{false};      // the player plays: more pieces are to be rendered
+  std::atomic<bool> fading{false};
+  int fadeLeft = 0;  // frames of the fade still to sound
+  PieceRing<kPieceFrames, kAheadPieces> pieces;
+  // The renderer ahead is asked for more when this turns 1 (a word, which the kernel waits on
+  // directly), and when.
+  std::atomic<std::uint32_t> aheadAsked{0};
+  std::atomic<Clock::rep> askedAt{0};
+  std::atomic<std::uint64_t> firstFrame{kNotBegun};  // the mixer's count at the tune's first frame
+  std::vector<std::string> soundFonts;  // the paths, as chosen when the synthesiser was made
+  std::map<Preset, Strikes> presets;    // what the tunes play, loaded from them
   std::vector<int> loadedSoundFonts;
 };
 
@@ -61,6 +81,49 @@ struct Synthesiser {
 Synthesiser& TheSynthesiser() {
   static Synthesiser* const synthesiser = new Synthesiser;
   return *synthesiser;
+}
+
+void AskAhead(Synthesiser& s) {
+  if (s.aheadAsked.load(std::memory_order_relaxed) != 0) return;
+  s.askedAt.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+  s.aheadAsked.store(1, std::memory_order_release);
+  s.aheadAsked.notify_one();
+}
+
+// With the lock held: the player's next piece into the ring, while it plays and there is room.
+// Like SDL_mixer's decoder, the music lasts while FluidSynth's player plays, its last notes
+// fading out in the seconds after the last event.
+bool PutPiece(Synthesiser& s) {
+  if (!s.live || s.pieces.Full()) return false;
+  if (fluid_player_get_status(s.player) != FLUID_PLAYER_PLAYING) {
+    s.live = false;
+    return false;
+  }
+  auto& piece = s.pieces.Next();
+  fluid_synth_write_s16(s.synth, kPieceFrames, piece.data(), 0, 2, piece.data(), 1, 2);
+  s.pieces.Put();
+  return true;
+}
+
+// The renderer ahead, at idle priority, so that a window's or a display server's wake-up never
+// waits behind a piece of the tune on a busy processor.
+[[noreturn]] void RenderAhead() {
+  pthread_setname_np(pthread_self(), "TuneAhead");
+  const sched_param none{};
+  pthread_setschedparam(pthread_self(), SCHED_IDLE, &none);  // if refused, it merely competes
+  Synthesiser& s = TheSynthesiser();
+  for (;;) {
+    s.aheadAsked.wait(0, std::memory_order_acquire);
+    Clock::time_point last{Clock::duration{s.askedAt.load(std::memory_order_relaxed)}};
+    s.aheadAsked.store(0, std::memory_order_relaxed);
+    for (;;) {
+      const Clock::time_point now = Clock::now();
+      if (now - last > kAheadTooLate) break;
+      last = now;
+      const std::lock_guard lock(s.lock);
+      if (!PutPiece(s)) break;
+    }
+  }
 }
 
 int SDLCALL NoteSoundFont(const char* path, void* paths) {
@@ -82,6 +145,7 @@ bool Create(Synthesiser& s) {
   AddSubsetLoader(s.settings, s.synth);
   // The list as chosen now: SDL_mixer empties it whenever the device shuts.
   Mix_EachSoundFont(NoteSoundFont, &s.soundFonts);
+  std::thread(RenderAhead).detach();
   return true;
 }
 
@@ -105,7 +169,8 @@ bool LoadSoundFonts(Synthesiser& s) {
 // the next start (FluidSynth has no call that empties them).
 void Silence(Synthesiser& s) {
   s.fadeLeft = 0;
-  s.pieceTaken = kPieceFrames;
+  s.fading = false;
+  s.pieces.DropAll();
   fluid_synth_all_sounds_off(s.synth, -1);
   std::array<std::int16_t, 2 * kDrainFrames> scratch{};
   for (int rendered = 0; rendered < kFrameRate; rendered += kDrainFrames) {
@@ -114,13 +179,14 @@ void Silence(Synthesiser& s) {
 }
 
 // With the lock held. The player goes; its notes are let go, so they fade as at a note's end.
+// What was rendered ahead still sounds, unless the caller says otherwise.
 void DropPlayer(Synthesiser& s) {
   if (s.player == nullptr) return;
   fluid_player_stop(s.player);
   delete_fluid_player(s.player);
   s.player = nullptr;
   s.playing = -1;
-  s.sounding = false;
+  s.live = false;
   fluid_synth_all_notes_off(s.synth, -1);
 }
 
@@ -165,25 +231,28 @@ bool PlayTune(int tune) {
   const std::lock_guard lock(s.lock);
   const auto found = s.tunes.find(tune);
   if (found == s.tunes.end()) return false;
-  const bool fading = s.fadeLeft > 0;  // a stop just now: its player has gone already
+  const bool fading = s.fading;  // a stop just now: its player has gone already
   DropPlayer(s);
   // A fresh player starts at the tune's first tick, whatever the last one had reached.
   s.player = new_fluid_player(s.synth);
   if (s.player == nullptr ||
       fluid_player_add_mem(s.player, found->second.data(), found->second.size()) != FLUID_OK) {
     DropPlayer(s);
+    s.sounding = s.fading.load();
     return false;
   }
   fluid_player_set_loop(s.player, 1);  // once through
   // While a stop's fade sounds, the audio thread starts the player at its end, so nothing of
   // the tune before sounds on into the start and the caller never renders the ringing out.
+  s.playing = tune;
+  s.firstFrame = kNotBegun;
+  s.sounding = true;
   if (!fading) {
     fluid_player_play(s.player);
-    s.pieceTaken = kPieceFrames;
+    s.pieces.DropAll();
+    s.live = true;
+    AskAhead(s);
   }
-  s.playing = tune;
-  s.firstFrame.reset();
-  s.sounding = true;
   return true;
 }
 
@@ -191,53 +260,41 @@ void StopTune(int tune) {
   Synthesiser& s = TheSynthesiser();
   const std::lock_guard lock(s.lock);
   if (s.playing != tune) return;
-  const bool audible = s.sounding && fluid_player_get_status(s.player) == FLUID_PLAYER_PLAYING;
   DropPlayer(s);
-  if (!audible) {
+  if (s.fading) return;  // the fade under way goes on; the tune started during it never sounds
+  if (!s.sounding) {
     Silence(s);
     return;
   }
   // The audio thread fades what sounds now and then silences the synthesiser: the stop itself
   // costs the caller nothing.
   s.fadeLeft = kFadeFrames;
-  s.sounding = true;
+  s.fading = true;
 }
 
 TuneProgress ProgressOf(int tune) {
   Synthesiser& s = TheSynthesiser();
   const std::lock_guard lock(s.lock);
   if (s.playing != tune) return {};
+  const std::uint64_t first = s.firstFrame;
   return {.sounding = s.sounding,
-          .begun = s.firstFrame.has_value(),
-          .frames = s.firstFrame ? MixedFrames() - *s.firstFrame : 0};
+          .begun = first != kNotBegun,
+          .frames = first != kNotBegun ? MixedFrames() - first : 0};
 }
 
 namespace {
 
-// With the lock held, on the audio thread: the tune's next frames into the buffer, a piece
-// rendered whenever the last one is used up, as long as `more` allows a new one. The frames
-// written; the rest of the buffer stays silent.
-template <typename More>
-int TakeFrames(Synthesiser& s, std::int16_t* into, int frames, More&& more) {
-  int written = 0;
-  while (written < frames) {
-    if (s.pieceTaken == kPieceFrames) {
-      if (!more()) break;
-      fluid_synth_write_s16(s.synth, kPieceFrames, s.piece.data(), 0, 2, s.piece.data(), 1, 2);
-      s.pieceTaken = 0;
-    }
-    const int take = std::min(frames - written, kPieceFrames - s.pieceTaken);
-    std::copy_n(s.piece.data() + 2 * s.pieceTaken, 2 * take, into + 2 * written);
-    s.pieceTaken += take;
-    written += take;
-  }
-  return written;
-}
-
 // With the lock held, on the audio thread: the last frames of a stopped tune, falling to
-// silence; the rest of the buffer stays silent.
+// silence (those rendered ahead, then the released notes); the rest of the buffer stays silent.
 void RenderFade(Synthesiser& s, std::int16_t* samples, int frames) {
-  const int faded = TakeFrames(s, samples, std::min(frames, s.fadeLeft), [] { return true; });
+  const int wanted = std::min(frames, s.fadeLeft);
+  int faded = s.pieces.Take(samples, wanted);
+  while (faded < wanted) {
+    auto& piece = s.pieces.Next();
+    fluid_synth_write_s16(s.synth, kPieceFrames, piece.data(), 0, 2, piece.data(), 1, 2);
+    s.pieces.Put();
+    faded += s.pieces.Take(samples + 2 * faded, wanted - faded);
+  }
   for (int frame = 0; frame < faded; ++frame) {
     const float gain = static_cast<float>(s.fadeLeft - frame - 1) / kFadeFrames;
     for (int channel = 0; channel < 2; ++channel) {
@@ -250,6 +307,8 @@ void RenderFade(Synthesiser& s, std::int16_t* samples, int frames) {
   Silence(s);
   if (s.player != nullptr) {
     fluid_player_play(s.player);  // a tune started during the fade
+    s.live = true;
+    AskAhead(s);
   } else {
     s.sounding = false;
   }
@@ -259,22 +318,29 @@ void RenderFade(Synthesiser& s, std::int16_t* samples, int frames) {
 
 void RenderTune(std::uint8_t* stream, int bytes) {
   Synthesiser& s = TheSynthesiser();
-  const std::lock_guard lock(s.lock);
   auto* samples = reinterpret_cast<std::int16_t*>(stream);
   const int frames = bytes / kBytesPerFrame;
-  if (s.fadeLeft > 0) {
-    RenderFade(s, samples, frames);
-    return;
+  if (s.fading) {
+    const std::lock_guard lock(s.lock);
+    if (s.fadeLeft > 0) {
+      RenderFade(s, samples, frames);
+      return;
+    }
   }
-  if (s.player == nullptr || !s.sounding) return;
-  if (!s.firstFrame) s.firstFrame = MixedFrames();
-  // Like SDL_mixer's decoder: the music lasts while FluidSynth's player plays, its last
-  // notes fading out in the seconds after the last event.
-  TakeFrames(s, samples, frames, [&] {
-    if (fluid_player_get_status(s.player) == FLUID_PLAYER_PLAYING) return true;
-    s.sounding = false;
-    return false;
-  });
+  if (!s.sounding) return;
+  if (s.firstFrame == kNotBegun) s.firstFrame = MixedFrames();
+  int written = s.pieces.Take(samples, frames);
+  if (written < frames) {
+    // The renderer ahead is behind, or was kept from running: the rest is rendered here, once
+    // any piece it is rendering now is in.
+    const std::lock_guard lock(s.lock);
+    for (;;) {
+      written += s.pieces.Take(samples + 2 * written, frames - written);
+      if (written == frames || !PutPiece(s)) break;
+    }
+    if (written < frames && !s.live && !s.fading) s.sounding = false;
+  }
+  if (s.live && s.pieces.Waiting() <= kAheadPieces / 2) AskAhead(s);
 }
 
 bool TuneSounding() { return TheSynthesiser().sounding; }

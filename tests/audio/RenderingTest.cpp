@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <array>
@@ -337,6 +338,29 @@ TEST(RenderingTest, AStartDuringAStopsFadeBeginsAfterIt) {
   const double once = Rms(firstPlay.first(2 * Frames(0.5)));
   EXPECT_LT(std::abs(20 * std::log10((again + 1) / (once + 1))), 2.0)
       << "first start " << once << ", the start after the stop " << again;
+}
+
+// The tune is rendered ahead of the audio thread by a thread that runs only when nothing else
+// wants the processor, so no window's or display server's wake-up waits behind a piece of it.
+TEST(RenderingTest, TheTuneIsRenderedAheadAtIdlePriority) {
+  TempFolder folder;
+  MusicDevice().Open(Utf8(MediaFolder() / kMusicFileName), kMusicAlias);
+  WriteDeviceInto(folder.Path() / "ahead.raw");
+  const std::uint64_t before = MixedFrames();
+  MusicDevice().PlayFromStart(kMusicAlias);
+  ASSERT_TRUE(WaitUntil([&] { return MixedFrames() - before >= Frames(0.5); }, 60s));
+  std::vector<int> policies;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    if (name != "TuneAhead") continue;
+    policies.push_back(sched_getscheduler(std::stoi(task.path().filename())));
+  }
+  MusicDevice().Stop(kMusicAlias);
+  ASSERT_TRUE(WaitUntil([] { return !AudioOutputOpen(); }, 60s));
+  MusicDevice().Close(kMusicAlias);
+  EXPECT_EQ(policies, std::vector<int>{SCHED_IDLE}) << "one renderer ahead, at idle priority";
 }
 
 }  // namespace
