@@ -258,10 +258,18 @@ int Peak(std::span<const std::int16_t> samples) {
   return peak;
 }
 
+struct StopCase {
+  const char* name;
+  void (*stop)();
+};
+
+class StopFadeTest : public ::testing::TestWithParam<StopCase> {};
+
 // A stop in the middle of the tune fades it out within a few milliseconds instead of cutting it
 // off mid-wave (a step of thousands, a click): the last frames before the silence fall towards
-// nothing, and the silence begins right after the stop.
-TEST(RenderingTest, AStopFadesTheTuneOutWithinAFewMilliseconds) {
+// nothing, and the silence begins right after the stop. A second stop while the fade sounds,
+// of a start made during it, lets the fade run to its end.
+TEST_P(StopFadeTest, FadesTheTuneOutWithinAFewMilliseconds) {
   TempFolder folder;
   MusicDevice().Open(Utf8(MediaFolder() / kMusicFileName), kMusicAlias);
   WriteDeviceInto(folder.Path() / "stop.raw");
@@ -269,7 +277,7 @@ TEST(RenderingTest, AStopFadesTheTuneOutWithinAFewMilliseconds) {
   MusicDevice().PlayFromStart(kMusicAlias);
   ASSERT_TRUE(WaitUntil([&] { return MixedFrames() - before >= Frames(2.0); }, 60s));
   const std::uint64_t mixedAtStop = MixedFrames() - before;
-  MusicDevice().Stop(kMusicAlias);
+  GetParam().stop();
   ASSERT_TRUE(WaitUntil([] { return !AudioOutputOpen(); }, 60s));
   const std::uint64_t mixed = MixedFrames() - before;
   MusicDevice().Close(kMusicAlias);
@@ -296,6 +304,17 @@ TEST(RenderingTest, AStopFadesTheTuneOutWithinAFewMilliseconds) {
   EXPECT_LT(last, tune / 3) << "peak of the tune " << tune << ", of the last millisecond " << last;
   EXPECT_LT(Peak(FramesOf(samples, end - 1, end)), 328) << "a step into the silence";
 }
+
+INSTANTIATE_TEST_SUITE_P(Stops, StopFadeTest,
+                         ::testing::Values(StopCase{"AStop",
+                                                    [] { MusicDevice().Stop(kMusicAlias); }},
+                                           StopCase{"AStopThenAStartAndAStopDuringTheFade",
+                                                    [] {
+                                                      MusicDevice().Stop(kMusicAlias);
+                                                      MusicDevice().PlayFromStart(kMusicAlias);
+                                                      MusicDevice().Stop(kMusicAlias);
+                                                    }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A start right after a stop, while the stop's fade still sounds: the fade ends, a moment of
 // silence, and the tune begins from its first note as loud as a first start, nothing of the
