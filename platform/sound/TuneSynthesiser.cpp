@@ -77,7 +77,8 @@ struct Synthesiser {
   std::vector<int> loadedSoundFonts;
 };
 
-// Never destroyed: the audio thread may still render while the process exits.
+// Never destroyed: the audio thread or the renderer ahead may still render while the process
+// exits.
 Synthesiser& TheSynthesiser() {
   static Synthesiser* const synthesiser = new Synthesiser;
   return *synthesiser;
@@ -90,6 +91,13 @@ void AskAhead(Synthesiser& s) {
   s.aheadAsked.notify_one();
 }
 
+// With the lock held: the synthesiser's next piece into the ring, which has room.
+void RenderPiece(Synthesiser& s) {
+  auto& piece = s.pieces.Next();
+  fluid_synth_write_s16(s.synth, kPieceFrames, piece.data(), 0, 2, piece.data(), 1, 2);
+  s.pieces.Put();
+}
+
 // With the lock held: the player's next piece into the ring, while it plays and there is room.
 // Like SDL_mixer's decoder, the music lasts while FluidSynth's player plays, its last notes
 // fading out in the seconds after the last event.
@@ -99,9 +107,7 @@ bool PutPiece(Synthesiser& s) {
     s.live = false;
     return false;
   }
-  auto& piece = s.pieces.Next();
-  fluid_synth_write_s16(s.synth, kPieceFrames, piece.data(), 0, 2, piece.data(), 1, 2);
-  s.pieces.Put();
+  RenderPiece(s);
   return true;
 }
 
@@ -290,9 +296,7 @@ void RenderFade(Synthesiser& s, std::int16_t* samples, int frames) {
   const int wanted = std::min(frames, s.fadeLeft);
   int faded = s.pieces.Take(samples, wanted);
   while (faded < wanted) {
-    auto& piece = s.pieces.Next();
-    fluid_synth_write_s16(s.synth, kPieceFrames, piece.data(), 0, 2, piece.data(), 1, 2);
-    s.pieces.Put();
+    RenderPiece(s);
     faded += s.pieces.Take(samples + 2 * faded, wanted - faded);
   }
   for (int frame = 0; frame < faded; ++frame) {
