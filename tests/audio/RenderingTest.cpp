@@ -258,6 +258,17 @@ int Peak(std::span<const std::int16_t> samples) {
   return peak;
 }
 
+// Opens the game's tune and plays it through the device into `file`, until `seconds` of it are
+// mixed: the mixer's count before it.
+std::uint64_t PlayGamesTuneInto(const std::filesystem::path& file, double seconds) {
+  MusicDevice().Open(Utf8(MediaFolder() / kMusicFileName), kMusicAlias);
+  WriteDeviceInto(file);
+  const std::uint64_t before = MixedFrames();
+  MusicDevice().PlayFromStart(kMusicAlias);
+  EXPECT_TRUE(WaitUntil([&] { return MixedFrames() - before >= Frames(seconds); }, 60s));
+  return before;
+}
+
 struct StopCase {
   const char* name;
   void (*stop)();
@@ -267,15 +278,12 @@ class StopFadeTest : public ::testing::TestWithParam<StopCase> {};
 
 // A stop in the middle of the tune fades it out within a few milliseconds instead of cutting it
 // off mid-wave (a step of thousands, a click): the last frames before the silence fall towards
-// nothing, and the silence begins right after the stop. A second stop while the fade sounds,
-// of a start made during it, lets the fade run to its end.
+// nothing, and the silence begins right after the stop. A start made while the fade sounds and
+// stopped at once lets the fade run to its end.
 TEST_P(StopFadeTest, FadesTheTuneOutWithinAFewMilliseconds) {
   TempFolder folder;
-  MusicDevice().Open(Utf8(MediaFolder() / kMusicFileName), kMusicAlias);
-  WriteDeviceInto(folder.Path() / "stop.raw");
-  const std::uint64_t before = MixedFrames();
-  MusicDevice().PlayFromStart(kMusicAlias);
-  ASSERT_TRUE(WaitUntil([&] { return MixedFrames() - before >= Frames(2.0); }, 60s));
+  const std::uint64_t before = PlayGamesTuneInto(folder.Path() / "stop.raw", 2.0);
+  ASSERT_FALSE(HasFailure());
   const std::uint64_t mixedAtStop = MixedFrames() - before;
   GetParam().stop();
   ASSERT_TRUE(WaitUntil([] { return !AudioOutputOpen(); }, 60s));
@@ -321,11 +329,8 @@ INSTANTIATE_TEST_SUITE_P(Stops, StopFadeTest,
 // play before ringing on into it.
 TEST(RenderingTest, AStartDuringAStopsFadeBeginsAfterIt) {
   TempFolder folder;
-  MusicDevice().Open(Utf8(MediaFolder() / kMusicFileName), kMusicAlias);
-  WriteDeviceInto(folder.Path() / "restart.raw");
-  const std::uint64_t before = MixedFrames();
-  MusicDevice().PlayFromStart(kMusicAlias);
-  ASSERT_TRUE(WaitUntil([&] { return MixedFrames() - before >= Frames(2.0); }, 60s));
+  const std::uint64_t before = PlayGamesTuneInto(folder.Path() / "restart.raw", 2.0);
+  ASSERT_FALSE(HasFailure());
   const std::uint64_t mixedAtStop = MixedFrames() - before;
   MusicDevice().Stop(kMusicAlias);
   MusicDevice().PlayFromStart(kMusicAlias);
@@ -363,11 +368,8 @@ TEST(RenderingTest, AStartDuringAStopsFadeBeginsAfterIt) {
 // wants the processor, so no window's or display server's wake-up waits behind a piece of it.
 TEST(RenderingTest, TheTuneIsRenderedAheadAtIdlePriority) {
   TempFolder folder;
-  MusicDevice().Open(Utf8(MediaFolder() / kMusicFileName), kMusicAlias);
-  WriteDeviceInto(folder.Path() / "ahead.raw");
-  const std::uint64_t before = MixedFrames();
-  MusicDevice().PlayFromStart(kMusicAlias);
-  ASSERT_TRUE(WaitUntil([&] { return MixedFrames() - before >= Frames(0.5); }, 60s));
+  PlayGamesTuneInto(folder.Path() / "ahead.raw", 0.5);
+  ASSERT_FALSE(HasFailure());
   std::vector<int> policies;
   for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
     std::ifstream comm(task.path() / "comm");
