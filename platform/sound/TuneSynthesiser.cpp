@@ -64,8 +64,8 @@ struct Synthesiser {
   int playing = -1;
   std::atomic<bool> sounding{false};  // also while a stopped tune fades out
   std::atomic<bool> live{false};      // the player plays: more pieces are to be rendered
-  std::atomic<bool> fading{false};
-  int fadeLeft = 0;  // frames of the fade still to sound
+  // Frames of a stop's fade still to sound; changed with the lock held, looked at without it.
+  std::atomic<int> fadeLeft{0};
   PieceRing<kPieceFrames, kAheadPieces> pieces;
   // The renderer ahead is asked for more when this turns 1 (a word, which the kernel waits on
   // directly), and when.
@@ -175,7 +175,6 @@ bool LoadSoundFonts(Synthesiser& s) {
 // the next start (FluidSynth has no call that empties them).
 void Silence(Synthesiser& s) {
   s.fadeLeft = 0;
-  s.fading = false;
   s.pieces.DropAll();
   fluid_synth_all_sounds_off(s.synth, -1);
   std::array<std::int16_t, 2 * kDrainFrames> scratch{};
@@ -237,14 +236,14 @@ bool PlayTune(int tune) {
   const std::lock_guard lock(s.lock);
   const auto found = s.tunes.find(tune);
   if (found == s.tunes.end()) return false;
-  const bool fading = s.fading;  // a stop just now: its player has gone already
+  const bool fading = s.fadeLeft > 0;  // a stop just now: its player has gone already
   DropPlayer(s);
   // A fresh player starts at the tune's first tick, whatever the last one had reached.
   s.player = new_fluid_player(s.synth);
   if (s.player == nullptr ||
       fluid_player_add_mem(s.player, found->second.data(), found->second.size()) != FLUID_OK) {
     DropPlayer(s);
-    s.sounding = s.fading.load();
+    s.sounding = s.fadeLeft > 0;
     return false;
   }
   fluid_player_set_loop(s.player, 1);  // once through
@@ -267,7 +266,8 @@ void StopTune(int tune) {
   const std::lock_guard lock(s.lock);
   if (s.playing != tune) return;
   DropPlayer(s);
-  if (s.fading) return;  // the fade under way goes on; the tune started during it never sounds
+  // The fade under way goes on; the tune started during it never sounds.
+  if (s.fadeLeft > 0) return;
   if (!s.sounding) {
     Silence(s);
     return;
@@ -275,7 +275,6 @@ void StopTune(int tune) {
   // The audio thread fades what sounds now and then silences the synthesiser: the stop itself
   // costs the caller nothing.
   s.fadeLeft = kFadeFrames;
-  s.fading = true;
 }
 
 TuneProgress ProgressOf(int tune) {
@@ -293,21 +292,22 @@ namespace {
 // With the lock held, on the audio thread: the last frames of a stopped tune, falling to
 // silence (those rendered ahead, then the released notes); the rest of the buffer stays silent.
 void RenderFade(Synthesiser& s, std::int16_t* samples, int frames) {
-  const int wanted = std::min(frames, s.fadeLeft);
+  const int left = s.fadeLeft;
+  const int wanted = std::min(frames, left);
   int faded = s.pieces.Take(samples, wanted);
   while (faded < wanted) {
     RenderPiece(s);
     faded += s.pieces.Take(samples + 2 * faded, wanted - faded);
   }
   for (int frame = 0; frame < faded; ++frame) {
-    const float gain = static_cast<float>(s.fadeLeft - frame - 1) / kFadeFrames;
+    const float gain = static_cast<float>(left - frame - 1) / kFadeFrames;
     for (int channel = 0; channel < 2; ++channel) {
       std::int16_t& sample = samples[2 * frame + channel];
       sample = static_cast<std::int16_t>(static_cast<float>(sample) * gain);
     }
   }
-  s.fadeLeft -= faded;
-  if (s.fadeLeft > 0) return;
+  s.fadeLeft = left - faded;
+  if (left > faded) return;
   Silence(s);
   if (s.player != nullptr) {
     fluid_player_play(s.player);  // a tune started during the fade
@@ -324,7 +324,7 @@ void RenderTune(std::uint8_t* stream, int bytes) {
   Synthesiser& s = TheSynthesiser();
   auto* samples = reinterpret_cast<std::int16_t*>(stream);
   const int frames = bytes / kBytesPerFrame;
-  if (s.fading) {
+  if (s.fadeLeft > 0) {
     const std::lock_guard lock(s.lock);
     if (s.fadeLeft > 0) {
       RenderFade(s, samples, frames);
@@ -342,7 +342,7 @@ void RenderTune(std::uint8_t* stream, int bytes) {
       written += s.pieces.Take(samples + 2 * written, frames - written);
       if (written == frames || !PutPiece(s)) break;
     }
-    if (written < frames && !s.live && !s.fading) s.sounding = false;
+    if (written < frames && !s.live && s.fadeLeft == 0) s.sounding = false;
   }
   if (s.live && s.pieces.Waiting() <= kAheadPieces / 2) AskAhead(s);
 }
